@@ -1,0 +1,34 @@
+// Where keys come from and where the screen goes: the real terminal or the
+// scripted test front end. Program code never talks to either directly; the
+// console asks for keys and the front end presents the screen while waiting.
+#pragma once
+
+namespace platform {
+
+// Colour capability found at start, which decides the adapter class.
+enum class ColorMode { truecolor, xterm256, ansi16, ansi8, mono };
+
+class Frontend {
+public:
+    virtual ~Frontend() = default;
+    // Blocks until a key arrives; returns a DOS key code: an ordinary key is
+    // its byte (1..255), an extended key its scan code times 256.
+    virtual int next_key() = 0;
+    virtual bool key_waiting() = 0;
+    // Shows the current cells now (done anyway before every wait).
+    virtual void present() = 0;
+    // Waits about ms milliseconds, presenting first.
+    virtual void pause(int ms) = 0;
+    // Ends the program with the given status; never returns.
+    [[noreturn]] virtual void end(int status) = 0;
+    virtual ColorMode color_mode() const = 0;
+};
+
+// The front end in use; a test or main installs one before the program runs.
+Frontend& frontend();
+void set_frontend(Frontend* f);
+
+// Ends the program through the front end.
+[[noreturn]] void end_program(int status);
+
+}  // namespace platform

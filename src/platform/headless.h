@@ -1,0 +1,53 @@
+// The test front end: a script of DOS key codes in, the cells readable out.
+// When the script runs dry while the program waits for a key, the program is
+// unwound with ScriptEnd; ending the program unwinds with ProgramEnd.
+#pragma once
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/frontend.h"
+
+namespace platform {
+
+struct ScriptEnd {};
+struct ProgramEnd {
+    int status;
+};
+
+class Headless : public Frontend {
+public:
+    explicit Headless(std::vector<int> keys = {}, ColorMode mode = ColorMode::truecolor);
+    ~Headless() override;
+
+    int next_key() override;
+    bool key_waiting() override;
+    void present() override {}
+    // A program that only pauses while the script is dry is waiting too.
+    void pause(int) override;
+    [[noreturn]] void end(int status) override;
+    ColorMode color_mode() const override { return mode_; }
+
+    void add_keys(const std::vector<int>& keys);
+    // Types each byte of text as an ordinary key.
+    void type(const std::string& text);
+    size_t keys_left() const { return keys_.size(); }
+
+    // Runs fn until it returns, runs out of keys or ends the program.
+    // Returns the exit status, or -1 when the script ran dry.
+    int run(const std::function<void()>& fn);
+
+    // Screen read-back, rows and columns 1-based as on screen.
+    static std::string row_text(int row);  // CP437 bytes of the whole row
+    static std::string text(int col, int row, int len);
+    static int attr(int col, int row);
+
+private:
+    std::deque<int> keys_;
+    ColorMode mode_;
+    int idle_pauses_ = 0;
+    Frontend* previous_;
+};
+
+}  // namespace platform

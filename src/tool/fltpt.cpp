@@ -1,0 +1,65 @@
+#include "tool/fltpt.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace tool {
+
+FltRule fltpt_rule = FltRule::watt;
+
+void fltpt(double x, char* s, int len, float eqzero, float overflow) {
+    fltpt(x, s, len, eqzero, overflow, fltpt_rule);
+}
+
+void fltpt(double x, char* s, int len, float eqzero, float overflow, FltRule rule) {
+    if (len < 8) {
+        s[0] = '\0';
+        return;
+    }
+    float mag = static_cast<float>(std::fabs(x));
+    if (mag < eqzero) {
+        std::strcpy(s, "0");
+        return;
+    }
+    if (mag > overflow || std::isnan(x)) {
+        std::strcpy(s, "OVERFLOW");
+        return;
+    }
+
+    char scratch[64];
+    std::snprintf(scratch, sizeof scratch, "%.1e", x);
+    const char* e = std::strchr(scratch, 'e');
+    int exp = e ? std::atoi(e + 1) : 0;
+    int minus = scratch[0] == '-' ? 1 : 0;
+
+    if (exp > -5 && len - minus > exp) {
+        int p;
+        if (rule == FltRule::rtd)
+            p = exp < 0 ? len - minus + exp - 2 : len - minus - 1;
+        else
+            p = exp >= 0 ? exp + 2 : 3;
+        std::snprintf(s, static_cast<size_t>(len) + 3, "%.*g", p, x);
+        return;
+    }
+
+    char exptext[16];
+    int explen = std::snprintf(exptext, sizeof exptext, "%d", exp);
+    int p = len - explen - 3 - minus;
+    if (p < 0) p = 0;
+    std::snprintf(scratch, sizeof scratch, "%.*E", p, x);
+    const char* big_e = std::strchr(scratch, 'E');
+    char shown[16];
+    int shownlen = std::snprintf(shown, sizeof shown, "%d", big_e ? std::atoi(big_e + 1) : 0);
+    int j = len - shownlen - 1;
+    int n = 0;
+    while (scratch[n] && scratch[n] != 'E' && n < j) {
+        s[n] = scratch[n];
+        ++n;
+    }
+    s[n++] = 'E';
+    std::memcpy(s + n, shown, static_cast<size_t>(shownlen) + 1);
+}
+
+}  // namespace tool

@@ -1,0 +1,24 @@
+#include "tool/kbd.h"
+
+#include "platform/console.h"
+
+namespace tool {
+
+namespace {
+int GETKEYTEMP;
+}
+
+int GETKEY() {
+    GETKEYTEMP = conio::getch();
+    if (GETKEYTEMP != 0) return GETKEYTEMP;
+    return conio::getch() * 256;
+}
+
+int KbdGetC() {
+    auto first = static_cast<signed char>(conio::getch());
+    if (first > 0) return first;
+    auto second = static_cast<signed char>(conio::getch());
+    return second * 256;
+}
+
+}  // namespace tool

@@ -1,0 +1,117 @@
+#include "tool/putxy.h"
+
+#include "platform/console.h"
+#include "platform/video.h"
+#include "tool/box.h"
+#include "tool/color.h"
+
+namespace tool {
+
+using platform::video;
+
+namespace {
+
+constexpr int CELLS = platform::SCREEN_COLS * platform::SCREEN_ROWS;
+
+platform::Cell& cell_at(int offset) { return video[offset / platform::SCREEN_COLS][offset % platform::SCREEN_COLS]; }
+
+int highlight_of(int attr) {
+    if (attr == MAIN) return MAINHI;
+    if (attr == BOX) return BOXHI;
+    if (attr == BOXREV) return BOXREVHI;
+    if (attr == MESSAGE) return MESSAGEHI;
+    if (attr == NORMAL) return NORMALHI;
+    return attr;
+}
+
+int start_offset(int x, int y) {
+    if (x == 0 && y == 0) return platform::video_cursor.row * platform::SCREEN_COLS + platform::video_cursor.col;
+    return (y - 1) * platform::SCREEN_COLS + (x - 1);
+}
+
+// The one loop behind putxy and putxyvar; args is null for putxy.
+void put_marked(const char* s, int x, int y, const std::span<const char* const>* args) {
+    int off = start_offset(x, y);
+    bool hl = false;
+    const char* p = s;
+    const char* resume = nullptr;
+    size_t next_arg = 0;
+    for (;;) {
+        if (args && !resume && *p == '@') {
+            resume = p + 1;
+            p = next_arg < args->size() && (*args)[next_arg] ? (*args)[next_arg] : "";
+            ++next_arg;
+        }
+        if (*p == '{') {
+            hl = true;
+            ++p;
+        }
+        if (*p == '}') {
+            hl = false;
+            ++p;
+        }
+        if (*p == '\0') return;
+        if (off < 0 || off >= CELLS) return;  // nothing is written outside the screen
+        platform::Cell& c = cell_at(off);
+        c.ch = static_cast<uint8_t>(*p++);
+        if (hl) c.attr = static_cast<uint8_t>(highlight_of(c.attr));
+        ++off;
+        if (resume && *p == '\0') {
+            p = resume;
+            resume = nullptr;
+        }
+        if (*p == '\0') return;
+    }
+}
+
+}  // namespace
+
+void putxy(const char* s, int x, int y) { put_marked(s, x, y, nullptr); }
+
+void putxyvar(const char* s, int x, int y, std::span<const char* const> args) { put_marked(s, x, y, &args); }
+
+void putwindow_args(const char* s, std::span<const char* const> args) {
+    if (nwind == 0) return;
+    const window& w = windlist[nwind - 1];
+    int row = w.y1, col = w.x1;  // 0-based: the first cell inside the frame
+    int attr = BOX;
+    const char* p = s;
+    const char* resume = nullptr;
+    size_t next_arg = 0;
+    while (*p) {
+        if (!resume && *p == '@') {
+            if (p[1] == '@') {
+                ++p;
+            } else {
+                resume = p + 1;
+                p = next_arg < args.size() && args[next_arg] ? args[next_arg] : "";
+                ++next_arg;
+                if (*p == '\0') {  // an empty argument adds nothing
+                    p = resume;
+                    resume = nullptr;
+                    continue;
+                }
+            }
+        }
+        switch (*p) {
+        case '{': attr = BOXHI; break;
+        case '}': attr = BOX; break;
+        case '\n':
+            ++row;
+            col = w.x1;
+            break;
+        default:
+            if (row >= 0 && row < platform::SCREEN_ROWS && col >= 0 && col < platform::SCREEN_COLS)
+                video[row][col] = platform::Cell{static_cast<uint8_t>(*p), static_cast<uint8_t>(attr)};
+            ++col;
+        }
+        ++p;
+        if (resume && *p == '\0') {
+            p = resume;
+            resume = nullptr;
+        }
+    }
+    conio::gotoxy(col + 1, row + 1);
+}
+
+}  // namespace tool

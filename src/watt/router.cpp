@@ -1,0 +1,100 @@
+#include "watt/router.h"
+
+#include "platform/console.h"
+#include "platform/frontend.h"
+#include "tool/box.h"
+#include "tool/keys.h"
+#include "tool/putxy.h"
+#include "tool/select.h"
+#include "watt/column.h"
+#include "watt/entry.h"
+#include "watt/screen.h"
+
+namespace watt {
+
+using namespace tool;
+
+namespace {
+
+// Worksheet area that scrolls sideways: lines 2..21 from the first cell
+// column to the right edge.
+constexpr int SCROLL_TOP = 2, SCROLL_BOTTOM = 21;
+
+void scroll_right_by_one() {  // the view moves left: columns shift right
+    conio::movetext(22, SCROLL_TOP, 68, SCROLL_BOTTOM, 34, SCROLL_TOP);
+}
+
+void scroll_left_by_one() {  // the view moves right: columns shift left
+    conio::movetext(34, SCROLL_TOP, 80, SCROLL_BOTTOM, 22, SCROLL_TOP);
+}
+
+}  // namespace
+
+void router() {
+    int r = 0;
+    int c = firstcol;
+    for (;;) {
+        put_cursor(r, c);
+        int k = entry_handler(column[c].type)(r, c);
+        remove_cursor(r, c);
+        clear_msg();
+        put_msg("Skip this variable.");
+        closewindow();
+        print_col(c);
+
+        switch (k) {
+        case KEY_UP:
+            if (r > 0) --r;
+            break;
+        case KEY_DOWN:
+            if (r < NROWS - 1) ++r;
+            break;
+        case KEY_LEFT:
+            if (c > 0) {
+                --c;
+                if (c < firstcol) {
+                    --firstcol;
+                    scroll_right_by_one();
+                    print_col(firstcol);
+                }
+            }
+            break;
+        case KEY_RIGHT:
+            if (c < ncol - 1) {
+                int f = firstcol;
+                ++c;
+                if (c > f + 4) {
+                    ++firstcol;
+                    scroll_left_by_one();
+                    print_col(f + 5);
+                }
+            }
+            break;
+        default: break;
+        }
+
+        switch (k) {
+        case KEY_F10: exitwatt(); break;
+        default: break;
+        }
+    }
+}
+
+int exitwatt() {
+    if (anychange == 0) quit();
+    openwindow(30, 10, 51, 14, " Warning ", "");
+    putwindow(" Changes not saved!\n        {Q}uit\n     {D}o not quit\n");
+    static const int keys[] = {'q', 'd', KEY_ESC, 0};
+    int choice = select(31, 12, 0, 2, 2, 20, ret0, keys, nullptr);
+    closewindow();
+    if (choice == 0) quit();
+    return choice;
+}
+
+void quit() {
+    conio::textmode_reset();
+    conio::clrscr();
+    platform::end_program(0);
+}
+
+}  // namespace watt

@@ -1,0 +1,222 @@
+#include "watt/screen.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "dialogs/filename.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "tool/box.h"
+#include "tool/color.h"
+#include "tool/fltpt.h"
+#include "tool/kbd.h"
+#include "tool/keys.h"
+#include "tool/putxy.h"
+#include "watt/column.h"
+#include "watt/totals.h"
+#include "watt/units.h"
+
+namespace watt {
+
+using namespace tool;
+
+namespace {
+
+const char* const KEY_BAR =
+    "          {F2:}Instructions  {F3:}File  {F4:}Columns  {F5:}Print  {F6:}Units  {F10}:Exit";
+const char* const NOTICE = "Kavex Heater Sizer  Version 1.0";
+const char* const SHADED = "░░░░░░░░░░"_cp;
+const char* const TEN_BLANKS = "          ";
+
+struct RowInfo {
+    const char* label;
+    char code;  // unit kind code; 0 for the description
+};
+
+const RowInfo ROWS[NROWS] = {
+    {"Description:", 0},
+    {"Ambient temp, °%s"_cp, 't'},
+    {"Initial temp, °%s"_cp, 't'},
+    {"Final temp,   °%s"_cp, 't'},
+    {"Surf. area, sq %s", 'a'},
+    {"Config. factor:", 'x'},
+    {"Char. length, %s", 'd'},
+    {"Air veloc, %s", 'v'},
+    {"Flow length, %s", 'd'},
+    {"Conductive path, %s", 'c'},
+    {"Conductivity:", 'x'},
+    {"Cond. area, sq %s", 'a'},
+    {"Emissivity:", 'x'},
+    {"Mass, %s", 'm'},
+    {"Specific heat:", 'x'},
+    {"Latent heat, BTU/lb:", 'x'},
+    {"Warmup time, %s", 'i'},
+    {"Heat, watts:", 'x'},
+};
+
+const char* unit_word(int row) {
+    static const char* const temp[] = {"F:", "C:"};
+    static const char* const dim[] = {"ft:", "in:", "cm:"};
+    static const char* const vel[] = {"ft/sec:", "m/sec:", "miles/hr:"};
+    static const char* const mass[] = {"lb:", "kg:"};
+    static const char* const time[] = {"sec:", "min:", "hr:"};
+    switch (row) {
+    case ROW_AMB:
+    case ROW_INIT:
+    case ROW_TF: return temp[tempunit & 1];
+    case ROW_SAREA:
+    case ROW_CHARLEN:
+    case ROW_AIRLEN:
+    case ROW_PATHLEN:
+    case ROW_CAREA: return dim[dimunit >= 0 && dimunit <= 2 ? dimunit : 0];
+    case ROW_AIRVEL: return vel[velunit >= 0 && velunit <= 2 ? velunit : 0];
+    case ROW_MASS: return mass[massunit & 1];
+    case ROW_TIME: return time[timeunit >= 0 && timeunit <= 2 ? timeunit : 0];
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+const char* left_head(int row) {
+    static char buf[32];
+    if (row < 0 || row >= NROWS) {
+        buf[0] = '\0';
+        return buf;
+    }
+    const char* word = unit_word(row);
+    if (word)
+        std::snprintf(buf, sizeof buf, ROWS[row].label, word);
+    else
+        std::snprintf(buf, sizeof buf, "%s", ROWS[row].label);
+    return buf;
+}
+
+const char* cell(int row, int c) {
+    static char buf[32];
+    const col& k = column[c];
+    if (row == -2) {
+        std::snprintf(buf, sizeof buf, "%5d     ", c + 1);
+        return buf;
+    }
+    if (row == -1) return type_title(k.type);
+    double v = k.vars[row];
+    if (v == BLANK || v == NOT_USED) return TEN_BLANKS;
+    if (row == ROW_LABEL) {
+        std::snprintf(buf, sizeof buf, "%-10.12s", k.desc);
+        return buf;
+    }
+    if (row == ROW_HEAT && k.autocalc != 1) {
+        char num[16];
+        fltpt(v, num, 8, 1e-10f, 1e10f);
+        std::snprintf(buf, sizeof buf, "(%s)", num);
+        return buf;
+    }
+    convert_back(ROWS[row].code, static_cast<float>(v), buf);
+    return buf;
+}
+
+void print_col(int c) {
+    if (c - firstcol > 4 || c < firstcol || c >= MAXCOL) return;
+    int x = column_x(c - firstcol);
+    putxy(cell(-2, c), x, 2);
+    putxy(cell(-1, c), x, 3);
+    for (int r = 0; r < NROWS; ++r) {
+        if (column[c].vars[r] == NOT_USED) {
+            putxy(SHADED, x, r + 4);
+        } else {
+            putxy(TEN_BLANKS, x, r + 4);
+            const char* t = cell(r, c);
+            // Right-justified to end at x + 9; a longer text starts left of it.
+            int len = static_cast<int>(std::strlen(t));
+            putxy(t, x + 10 - len, r + 4);
+        }
+    }
+}
+
+void open_screen() {
+    conio::textmode_reset();
+    conio::clrscr();
+    putattr(MAIN, 0, 0, 79, 0);
+    putattr(NORMAL, 0, 1, 79, 21);
+    putattr(NORMALHI, 23, 1, 79, 2);
+    putattr(MAIN, 0, 21, 79, 22);
+    putattr(MESSAGE, 0, 23, 79, 24);
+    putxy(KEY_BAR, 1, 1);
+
+    conio::textattr(NORMAL);
+    conio::gotoxy(1, 2);
+    conio::cputs("Column:");
+    for (int r = 0; r < NROWS; ++r) {
+        conio::gotoxy(1, r + 4);
+        conio::cprintf("%-22s", left_head(r));
+    }
+
+    conio::textattr(MAIN);
+    conio::gotoxy(1, 22);
+    conio::cprintf("%-46s%s", "Steady state heat requirements:", "Warmup requirements:");
+    conio::gotoxy(1, 23);
+    conio::cputs("Total minimum requirement in watts:");
+    putattr(MAINHI, 32, 21, 42, 21);
+    putattr(MAINHI, 67, 21, 77, 21);
+    putattr(MAINHI, 36, 22, 46, 22);
+    display_totals();
+    show_filename();
+
+    conio::textattr(MESSAGE);
+    putxy(NOTICE, 50, 25);
+    conio::textattr(NORMAL);
+    for (int c = firstcol; c <= firstcol + 4 && c < ncol; ++c) print_col(c);
+}
+
+void put_cursor(int row, int c) {
+    int b = (c - firstcol) * 12;
+    putattr(NORMALHI, 0, row + 3, 19, row + 3);
+    putattr(BOXREV, b + 21, row + 3, b + 30, row + 3);
+    conio::gotoxy(b + 22, row + 4);
+}
+
+void remove_cursor(int row, int c) {
+    int b = (c - firstcol) * 12;
+    putattr(NORMAL, 0, row + 3, 19, row + 3);
+    putattr(NORMAL, b + 21, row + 3, b + 30, row + 3);
+}
+
+void clear_msg() {
+    putxy(blank_line, 1, 24);
+    putxy("                                 ", 1, 25);
+    putxy("        ", 2, 1);
+}
+
+void put_msg_args(const char* format, std::initializer_list<const char*> args) {
+    clear_msg();
+    char cut[81];
+    std::snprintf(cut, sizeof cut, "%s", format);
+    putxyvar(cut, 1, 24, args);
+}
+
+void lookup() {
+    putxy("Press F1 for assistance.", 1, 25);
+    putxy("{F1:}Help", 2, 1);
+}
+
+void error_msg(const char* text) {
+    int n = static_cast<int>(std::strlen(text));
+    if (n > 75) return;
+    int x = (80 - n) / 2;
+    openwindow(x, 15, x + n + 2, 17, " Error ", " Press Return ");
+    conio::textattr(BOX);
+    conio::gotoxy(x + 1, 16);
+    conio::cputs(text);
+    while (GETKEY() != KEY_ENTER) {
+    }
+    closewindow();
+}
+
+void show_filename() {
+    conio::textattr(MAIN);
+    conio::gotoxy(68, 23);
+    conio::cprintf("%8s.WAT", dialogs::fileset.file);
+}
+
+}  // namespace watt

@@ -1,0 +1,27 @@
+// The worksheet screen: layout, cells, columns, cursor and message lines.
+#pragma once
+#include <initializer_list>
+
+namespace watt {
+
+void open_screen();
+const char* left_head(int row);
+const char* cell(int row, int c);
+void print_col(int c);
+void put_cursor(int row, int c);
+void remove_cursor(int row, int c);
+void clear_msg();
+void lookup();
+void error_msg(const char* text);
+void show_filename();
+
+void put_msg_args(const char* format, std::initializer_list<const char*> args);
+template <class... Args>
+void put_msg(const char* format, Args... args) {
+    put_msg_args(format, {static_cast<const char*>(args)...});
+}
+
+// First screen column of visible column i (0..4).
+constexpr int column_x(int i) { return 12 * i + 22; }
+
+}  // namespace watt

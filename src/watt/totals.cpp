@@ -1,0 +1,26 @@
+#include "watt/totals.h"
+
+#include "tool/fltpt.h"
+#include "tool/putxy.h"
+#include "watt/column.h"
+
+namespace watt {
+
+namespace {
+
+void show_total(double value, int x, int y) {
+    char buf[16];
+    tool::fltpt(value, buf, 10, 1e-10f, 1e10f);
+    tool::putxy("           ", x, y);
+    tool::putxy(buf, x, y);
+}
+
+}  // namespace
+
+void display_totals() {
+    show_total(ssheat, 33, 22);
+    show_total(wuheat, 68, 22);
+    show_total(totalheat, 37, 23);
+}
+
+}  // namespace watt

@@ -1,0 +1,36 @@
+// Display units and the conversions between typed or shown numbers and the
+// fixed units the worksheet stores.
+#pragma once
+#include <cstdint>
+
+namespace watt {
+
+extern int16_t tempunit;  // 0 °F, 1 °C
+extern int16_t dimunit;   // 0 feet, 1 inches, 2 centimetres
+extern int16_t massunit;  // 0 pounds, 1 kilograms
+extern int16_t timeunit;  // 0 seconds, 1 minutes, 2 hours
+extern int16_t velunit;   // 0 feet/second, 1 metres/second, 2 miles/hour
+
+extern const char* tempname[2];
+extern const char* dimname[3];
+extern const char* massname[2];
+extern const char* timename[3];
+extern const char* velname[3];
+
+// Fills the name tables (done by initvar) and sets the start selections.
+void fill_unit_names();
+void reset_units();
+
+// The number in text, in the stored unit of the quantity named by code
+// (t, a, c, d, l, m, i, v or x).
+float convert(char code, const char* text);
+
+// value in the stored unit, shown in the display unit in a 10-character
+// field; buffer holds at least 13 bytes.
+void convert_back(char code, float value, char* buffer);
+
+// The number a typed text starts with, read as a decimal in the general
+// format; 0 when it does not start with one.
+double scan_number(const char* text);
+
+}  // namespace watt
