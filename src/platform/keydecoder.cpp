@@ -1,0 +1,305 @@
+#include "platform/keydecoder.h"
+
+#include "platform/cp437.h"
+
+namespace platform {
+
+namespace {
+
+constexpr uint8_t ESC_BYTE = 0x1B;
+
+// DOS Alt scan codes of a..z.
+constexpr uint8_t alt_letter[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
+                                    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+
+// The key an ASCII byte stands for on its own.
+int ascii_key(uint8_t b) {
+    switch (b) {
+    case 0: return key::CTRL_AT;
+    case 10: return key::ENTER;  // Ctrl-J and pasted line ends
+    case 127: return key::BACKSPACE;
+    default: return b;
+    }
+}
+
+// Keys of the "CSI n ~" family (also rxvt's ^ @ $ finals for Ctrl/Shift).
+int tilde_key(int n) {
+    switch (n) {
+    case 1: case 7: return key::HOME;
+    case 2: return key::INS;
+    case 3: return key::DEL;
+    case 4: case 8: return key::END;
+    case 5: return key::PGUP;
+    case 6: return key::PGDN;
+    case 11: return key::F1;
+    case 12: return key::F2;
+    case 13: return key::F3;
+    case 14: return key::F4;
+    case 15: return key::F5;
+    case 17: return key::F6;
+    case 18: return key::F7;
+    case 19: return key::F8;
+    case 20: return key::F9;
+    case 21: return key::F10;
+    case 23: return key::F11;
+    case 24: return key::F12;
+    default: return 0;
+    }
+}
+
+// A key given by its code point and xterm modifier value, as in kitty's
+// "CSI code;mods u" and xterm's "CSI 27;mods;code ~".
+int text_key(int code, int mods) {
+    int m = mods > 0 ? mods - 1 : 0;
+    bool shift = m & 1, alt = m & 2, ctrl = m & 4;
+    bool letter = (code >= 'a' && code <= 'z') || (code >= 'A' && code <= 'Z');
+    if (code == 9) return shift ? key::SHIFT_TAB : key::TAB;
+    if (code == 13 || code == 27 || code == 8 || code == 127) return ascii_key(static_cast<uint8_t>(code));
+    if (letter && ctrl) return code & 0x1F;
+    if (alt && code < 0x80 && alt_key(static_cast<uint8_t>(code))) return alt_key(static_cast<uint8_t>(code));
+    if (letter && shift) return code & ~0x20;
+    if (code >= 0x20 && code < 0x7F) return code;
+    int c = code >= 0x80 ? cp437::from_unicode(static_cast<char32_t>(code)) : -1;
+    return c >= 0x80 ? c : 0;
+}
+
+// SS3 finals: function keys, cursor keys and the application keypad.
+int ss3_key(uint8_t f) {
+    switch (f) {
+    case 'P': return key::F1;
+    case 'Q': return key::F2;
+    case 'R': return key::F3;
+    case 'S': return key::F4;
+    case 'A': case 'a': return key::UP;  // lower case: rxvt with Ctrl
+    case 'B': case 'b': return key::DOWN;
+    case 'C': case 'c': return key::RIGHT;
+    case 'D': case 'd': return key::LEFT;
+    case 'H': return key::HOME;
+    case 'F': return key::END;
+    case 'M': return key::ENTER;
+    case 'X': return '=';
+    case 'j': return '*';
+    case 'k': return '+';
+    case 'l': return ',';
+    case 'm': return '-';
+    case 'n': return '.';
+    case 'o': return '/';
+    default: return (f >= 'p' && f <= 'y') ? '0' + (f - 'p') : 0;
+    }
+}
+
+}  // namespace
+
+int alt_key(uint8_t c) {
+    if (c >= 'a' && c <= 'z') return alt_letter[c - 'a'] << 8;
+    if (c >= 'A' && c <= 'Z') return alt_letter[c - 'A'] << 8;
+    if (c >= '1' && c <= '9') return (0x78 + (c - '1')) << 8;
+    if (c == '0') return 0x8100;
+    if (c == '-') return 0x8200;
+    if (c == '=') return 0x8300;
+    return 0;
+}
+
+// Bytes that arrive together (same time) always belong together, even with
+// a delay of 0.
+bool KeyDecoder::expired(uint64_t now_ms) const { return state_ != State::ground && now_ms > last_ms_ + delay_; }
+
+void KeyDecoder::feed(uint8_t byte, uint64_t now_ms) {
+    if (expired(now_ms)) settle();
+    last_ms_ = now_ms;
+    step(byte);
+}
+
+void KeyDecoder::feed(const uint8_t* bytes, size_t n, uint64_t now_ms) {
+    for (size_t i = 0; i < n; ++i) feed(bytes[i], now_ms);
+}
+
+bool KeyDecoder::ready(uint64_t now_ms) {
+    if (expired(now_ms)) settle();
+    return !keys_.empty();
+}
+
+std::optional<int> KeyDecoder::poll(uint64_t now_ms) {
+    if (!ready(now_ms)) return std::nullopt;
+    int k = keys_.front();
+    keys_.pop_front();
+    return k;
+}
+
+std::optional<uint64_t> KeyDecoder::deadline() const {
+    if (state_ == State::ground) return std::nullopt;
+    return last_ms_ + delay_ + 1;
+}
+
+void KeyDecoder::clear() {
+    keys_.clear();
+    state_ = State::ground;
+}
+
+// What an unfinished sequence means once nothing more has come.
+void KeyDecoder::settle() {
+    if (state_ == State::esc) emit(key::ESC);
+    else if (state_ == State::ss3 && nparams_ == 0) emit(alt_key('O'));
+    else if (state_ == State::string_start && alt_key(intro_)) emit(alt_key(intro_));
+    state_ = State::ground;
+}
+
+void KeyDecoder::step(uint8_t b) {
+    switch (state_) {
+    case State::ground: ground(b); break;
+    case State::esc: after_esc(b); break;
+    case State::csi: csi_byte(b); break;
+    case State::ss3: ss3_byte(b); break;
+    case State::utf8: utf8_byte(b); break;
+    case State::linux_fkey:
+        state_ = State::ground;
+        if (b >= 'A' && b <= 'E') emit(key::F1 + ((b - 'A') << 8));
+        else if (b < 0x20 || b > 0x7E) ground(b);
+        break;
+    case State::x10_mouse:
+        if (--skip_ == 0) state_ = State::ground;
+        break;
+    case State::string_start:
+    case State::string:
+        state_ = State::string;
+        if (b == ESC_BYTE) state_ = State::string_esc;
+        else if (b == 0x07 || b == 0x18 || b == 0x1A) state_ = State::ground;  // BEL ends, CAN/SUB cancel
+        break;
+    case State::string_esc:
+        state_ = State::ground;
+        if (b != '\\') after_esc(b);  // not ST: the ESC starts a new sequence
+        break;
+    }
+}
+
+void KeyDecoder::ground(uint8_t b) {
+    if (b == ESC_BYTE) {
+        state_ = State::esc;
+    } else if (b < 0x80) {
+        emit(ascii_key(b));
+    } else if (b >= 0xC2 && b <= 0xF4) {
+        more_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
+        min_ = more_ == 3 ? 0x10000 : more_ == 2 ? 0x800 : 0x80;
+        code_ = b & (0x3F >> more_);
+        state_ = State::utf8;
+    }
+    // other bytes above 0x7F are not UTF-8 lead bytes: dropped
+}
+
+void KeyDecoder::utf8_byte(uint8_t b) {
+    if ((b & 0xC0) != 0x80) {
+        state_ = State::ground;
+        ground(b);
+        return;
+    }
+    code_ = (code_ << 6) | (b & 0x3F);
+    if (--more_ > 0) return;
+    state_ = State::ground;
+    bool valid = code_ >= min_ && code_ <= 0x10FFFF && !(code_ >= 0xD800 && code_ <= 0xDFFF);
+    int c = valid ? cp437::from_unicode(code_) : -1;
+    if (c >= 0x80) emit(c);
+}
+
+void KeyDecoder::after_esc(uint8_t b) {
+    nparams_ = 0;
+    private_ = intermediate_ = overflow_ = false;
+    switch (b) {
+    case '[': state_ = State::csi; return;
+    case 'O': state_ = State::ss3; return;
+    case 'P': case ']': case '_': case '^':  // DCS, OSC, APC, PM
+        intro_ = b;
+        state_ = State::string_start;
+        return;
+    case ESC_BYTE: emit(key::ESC); return;  // the second ESC starts afresh
+    default: break;
+    }
+    state_ = State::ground;
+    if (int a = alt_key(b)) {
+        emit(a);
+    } else {
+        emit(key::ESC);
+        ground(b);
+    }
+}
+
+void KeyDecoder::csi_byte(uint8_t b) {
+    if (b >= 0x30 && b <= 0x3F) {
+        if (b >= 0x3C) private_ = true;
+        if (nparams_ < sizeof params_) params_[nparams_++] = static_cast<char>(b);
+        else overflow_ = true;
+    } else if (b == '$' && !private_ && !intermediate_) {
+        finish_csi(b);  // rxvt's Shift form of the "~" keys
+    } else if (b >= 0x20 && b <= 0x2F) {
+        intermediate_ = true;
+    } else if (b >= 0x40 && b <= 0x7E) {
+        finish_csi(b);
+    } else {
+        state_ = State::ground;  // malformed: drop it, keep the byte
+        ground(b);
+    }
+}
+
+void KeyDecoder::ss3_byte(uint8_t b) {
+    if (b >= 0x30 && b <= 0x3F) {
+        if (nparams_ < sizeof params_) params_[nparams_++] = static_cast<char>(b);
+    } else if (b >= 0x40 && b <= 0x7E) {
+        state_ = State::ground;
+        if (int k = ss3_key(b)) emit(k);
+    } else {
+        state_ = State::ground;
+        ground(b);
+    }
+}
+
+// The i-th ';'-separated number of the parameters (sub-parameters after ':'
+// ignored), or missing when it is absent or empty.
+int KeyDecoder::param(int i, int missing) const {
+    size_t p = 0;
+    for (int field = 0; field < i; ++field) {
+        while (p < nparams_ && params_[p] != ';') ++p;
+        if (p == nparams_) return missing;
+        ++p;
+    }
+    if (p == nparams_ || params_[p] < '0' || params_[p] > '9') return missing;
+    int n = 0;
+    for (; p < nparams_ && params_[p] >= '0' && params_[p] <= '9'; ++p)
+        if (n < 1000000) n = n * 10 + (params_[p] - '0');
+    return n;
+}
+
+void KeyDecoder::finish_csi(uint8_t f) {
+    state_ = State::ground;
+    if (overflow_ || private_ || intermediate_) return;  // replies and mouse reports
+    if (nparams_ == 0 && f == '[') {
+        state_ = State::linux_fkey;
+        return;
+    }
+    if (nparams_ == 0 && f == 'M') {
+        state_ = State::x10_mouse;
+        skip_ = 3;
+        return;
+    }
+    int k = 0;
+    switch (f) {
+    case 'A': case 'a': k = key::UP; break;  // lower case: rxvt with Shift
+    case 'B': case 'b': k = key::DOWN; break;
+    case 'C': case 'c': k = key::RIGHT; break;
+    case 'D': case 'd': k = key::LEFT; break;
+    case 'H': k = key::HOME; break;
+    case 'F': k = key::END; break;
+    case 'Z': k = key::SHIFT_TAB; break;
+    case 'P': case 'Q': case 'R': case 'S':
+        // "CSI 1;mod P": F1..F4 with modifiers; other first numbers are replies
+        if (param(0, 1) == 1) k = key::F1 + ((f - 'P') << 8);
+        break;
+    case '~':
+        k = param(0, 0) == 27 ? text_key(param(2, 0), param(1, 1)) : tilde_key(param(0, 0));
+        break;
+    case '^': case '@': case '$': k = tilde_key(param(0, 0)); break;
+    case 'u': k = text_key(param(0, 0), param(1, 1)); break;
+    default: break;
+    }
+    if (k) emit(k);
+}
+
+}  // namespace platform

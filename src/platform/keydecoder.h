@@ -1,0 +1,79 @@
+// Turns the bytes a terminal sends into DOS key codes: an ordinary key is its
+// byte (1..255, CP437 for non-ASCII), an extended key its scan code times 256.
+// One table serves xterm, VTE, kitty, alacritty, rxvt, screen, tmux and the
+// Linux console. Pure: the caller supplies the time, so a lone ESC (which is
+// Esc only once nothing follows it within the delay) can be tested.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+
+namespace platform {
+
+namespace key {
+constexpr int BACKSPACE = 8, TAB = 9, ENTER = 13, ESC = 27;
+constexpr int CTRL_AT = 0x0300, SHIFT_TAB = 0x0F00;
+constexpr int F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00, F4 = 0x3E00, F5 = 0x3F00;
+constexpr int F6 = 0x4000, F7 = 0x4100, F8 = 0x4200, F9 = 0x4300, F10 = 0x4400;
+constexpr int F11 = 0x8500, F12 = 0x8600;
+constexpr int HOME = 0x4700, UP = 0x4800, PGUP = 0x4900, LEFT = 0x4B00, RIGHT = 0x4D00;
+constexpr int END = 0x4F00, DOWN = 0x5000, PGDN = 0x5100, INS = 0x5200, DEL = 0x5300;
+}  // namespace key
+
+// The DOS code of Alt with a letter (either case), a digit, '-' or '='; 0 for
+// anything else.
+int alt_key(uint8_t c);
+
+class KeyDecoder {
+public:
+    explicit KeyDecoder(int esc_delay_ms = 50) : delay_(static_cast<uint64_t>(esc_delay_ms)) {}
+
+    void feed(uint8_t byte, uint64_t now_ms);
+    void feed(const uint8_t* bytes, size_t n, uint64_t now_ms);
+
+    // Settles a sequence left unfinished for longer than the delay, then
+    // reports whether a key is ready.
+    bool ready(uint64_t now_ms);
+    // The next key, if one is ready by now.
+    std::optional<int> poll(uint64_t now_ms);
+    // When an unfinished sequence will be settled, if one is pending.
+    std::optional<uint64_t> deadline() const;
+
+    // Forgets pending bytes and keys.
+    void clear();
+
+private:
+    enum class State { ground, esc, csi, ss3, linux_fkey, x10_mouse, string_start, string, string_esc, utf8 };
+
+    bool expired(uint64_t now_ms) const;
+    void step(uint8_t b);
+    void emit(int k) { keys_.push_back(k); }
+    void ground(uint8_t b);
+    void after_esc(uint8_t b);
+    void csi_byte(uint8_t b);
+    void ss3_byte(uint8_t b);
+    void utf8_byte(uint8_t b);
+    void finish_csi(uint8_t final_byte);
+    void settle();
+    int param(int i, int missing) const;
+
+    uint64_t delay_;
+    State state_ = State::ground;
+    uint64_t last_ms_ = 0;
+    std::deque<int> keys_;
+
+    // The sequence under way.
+    uint8_t intro_ = 0;       // byte after ESC that opened a string
+    bool private_ = false;    // CSI parameters opened with < = > ?
+    bool intermediate_ = false;
+    bool overflow_ = false;
+    char params_[24]{};
+    size_t nparams_ = 0;
+    int skip_ = 0;            // raw mouse bytes still to drop
+    char32_t code_ = 0;       // UTF-8 code point so far
+    int more_ = 0;            // UTF-8 continuation bytes still due
+    char32_t min_ = 0;        // smallest code point the lead byte allows
+};
+
+}  // namespace platform

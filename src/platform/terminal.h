@@ -1,0 +1,93 @@
+// The real front end: the controlling terminal in raw mode, shown through the
+// Presenter and read through the KeyDecoder. The terminal is put back as it
+// was on every way out: a normal end, a fatal signal (re-raised), SIGTERM,
+// SIGHUP, SIGINT, SIGQUIT (re-raised, so the parent sees the signal). Ctrl-Z
+// suspends and the program redraws on resume; a terminal smaller than 80x25
+// shows a "too small" message (and drops keys) until it is enlarged.
+//
+// A program's main is one call:
+//
+//     int main(int argc, char** argv) {
+//         return platform::terminal_main(argc, argv, {"watt", KAVEX_VERSION,
+//             "Usage: watt [--color=MODE] [FILE]\n...", [](int c, char** v) { ... }});
+//     }
+#pragma once
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/frontend.h"
+#include "platform/keydecoder.h"
+#include "platform/presenter.h"
+
+namespace platform {
+
+struct TerminalProgram {
+    const char* name;
+    const char* version;
+    const char* usage;  // printed as is by --help, so it lists --color too
+    std::function<void(int argc, char** argv)> run;
+};
+
+// Handles --help and --version (status 0) and takes --color=MODE out of the
+// arguments (an unknown MODE: status 2). Refuses with status 1 when standard
+// input or output is not a terminal or TERM is unset, empty or "dumb".
+// Otherwise runs prog.run on the terminal with the remaining arguments and
+// returns 0 when it returns, the terminal restored.
+int terminal_main(int argc, char** argv, const TerminalProgram& prog);
+
+// The command line as terminal_main sees it.
+struct TerminalOptions {
+    enum Action { run, help, version, bad_color } action = run;
+    std::optional<ColorMode> color;  // forced by --color=MODE
+    const char* bad_arg = nullptr;   // the --color argument refused
+    std::vector<char*> args;         // argv[0] and the arguments left, null-ended
+};
+TerminalOptions parse_terminal_options(int argc, char** argv);
+
+// --color=MODE names: truecolor, 256, 16, 8, mono.
+std::optional<ColorMode> parse_color_mode(std::string_view name);
+// Whether TERM names a terminal we can drive.
+bool term_usable(const char* term);
+// The colour mode from NO_COLOR, COLORTERM and TERM (any may be null).
+ColorMode detect_color_mode(const char* term, const char* colorterm, const char* no_color);
+// ESCDELAY in milliseconds; 50 when unset or not a number from 0 to 10000.
+int esc_delay(const char* env);
+
+class Terminal final : public Frontend {
+public:
+    // Takes over the controlling terminal (raw mode, alternate screen,
+    // signal handlers). Throws std::runtime_error when there is none. Only
+    // one exists at a time.
+    Terminal(ColorMode mode, int esc_delay_ms);
+    ~Terminal() override;
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    int next_key() override;
+    bool key_waiting() override;
+    void present() override;
+    void pause(int ms) override;
+    [[noreturn]] void end(int status) override;
+    ColorMode color_mode() const override { return mode_; }
+
+    // Puts the terminal back as it was found; harmless when already done.
+    void restore();
+
+private:
+    void take_signals();
+    void draw();
+    void read_size();
+    bool read_input();
+
+    ColorMode mode_;
+    KeyDecoder decoder_;
+    Presenter presenter_;
+    int cols_ = SCREEN_COLS, rows_ = SCREEN_ROWS;
+    bool too_small_ = false;
+    bool message_shown_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,220 @@
+#include "pty_terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+std::string utf8(uint32_t u) {
+    std::string s;
+    if (u < 0x80) {
+        s += static_cast<char>(u);
+    } else if (u < 0x800) {
+        s += static_cast<char>(0xC0 | (u >> 6));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+        s += static_cast<char>(0xE0 | (u >> 12));
+        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (u >> 18));
+        s += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (u & 0x3F));
+    }
+    return s;
+}
+
+}  // namespace
+
+PtyTerminal::PtyTerminal(int cols, int rows) : cols_(cols), rows_(rows) {
+    vt_ = vterm_new(rows, cols);
+    vterm_set_utf8(vt_, 1);
+    screen_ = vterm_obtain_screen(vt_);
+    static VTermScreenCallbacks callbacks{};
+    callbacks.settermprop = [](VTermProp prop, VTermValue* val, void* user) {
+        return on_prop(prop, val, user);
+    };
+    vterm_screen_set_callbacks(screen_, &callbacks, this);
+    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_reset(screen_, 1);
+}
+
+PtyTerminal::~PtyTerminal() {
+    if (pid_ > 0 && !exited_) {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+    vterm_free(vt_);
+}
+
+int PtyTerminal::on_prop(int prop, void* val, void* user) {
+    auto* self = static_cast<PtyTerminal*>(user);
+    auto* v = static_cast<VTermValue*>(val);
+    if (prop == VTERM_PROP_ALTSCREEN) self->altscreen_ = v->boolean;
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible_ = v->boolean;
+    return 1;
+}
+
+void PtyTerminal::spawn(const std::string& path, const std::vector<std::string>& args,
+                        const std::vector<std::string>& env) {
+    struct winsize ws {};
+    ws.ws_col = static_cast<unsigned short>(cols_);
+    ws.ws_row = static_cast<unsigned short>(rows_);
+    struct termios tio {};
+    cfmakeraw(&tio);
+    // A cooked terminal, as a shell leaves it, so the restore can be checked.
+    tio.c_iflag = ICRNL | IXON;
+    tio.c_oflag = OPOST | ONLCR;
+    tio.c_lflag = ICANON | ECHO | ECHOE | ISIG | IEXTEN;
+    tio.c_cflag = CS8 | CREAD;
+    cfsetispeed(&tio, B38400);
+    cfsetospeed(&tio, B38400);
+    tio.c_cc[VINTR] = 3;
+    tio.c_cc[VSUSP] = 26;
+    tio.c_cc[VERASE] = 127;
+    tio.c_cc[VMIN] = 1;
+    pid_ = forkpty(&master_, nullptr, &tio, &ws);
+    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    if (pid_ == 0) {
+        for (const std::string& e : env) putenv(strdup(e.c_str()));
+        std::vector<char*> argv;
+        argv.push_back(strdup(path.c_str()));
+        for (const std::string& a : args) argv.push_back(strdup(a.c_str()));
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+void PtyTerminal::send(const std::string& bytes) {
+    size_t off = 0;
+    while (off < bytes.size()) {
+        ssize_t n = write(master_, bytes.data() + off, bytes.size() - off);
+        if (n > 0)
+            off += static_cast<size_t>(n);
+        else
+            pump(10);
+    }
+}
+
+void PtyTerminal::resize(int cols, int rows) {
+    cols_ = cols;
+    rows_ = rows;
+    vterm_set_size(vt_, rows, cols);
+    struct winsize ws {};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &ws);
+}
+
+void PtyTerminal::signal(int sig) { kill(pid_, sig); }
+
+bool PtyTerminal::pump(int timeout_ms) {
+    struct pollfd p {
+        master_, POLLIN, 0
+    };
+    if (poll(&p, 1, timeout_ms) <= 0) return false;
+    char buf[8192];
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n <= 0) return false;
+    vterm_input_write(vt_, buf, static_cast<size_t>(n));
+    return true;
+}
+
+bool PtyTerminal::wait_for(const std::function<bool()>& pred, std::chrono::milliseconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!pred()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        pump(20);
+    }
+    return true;
+}
+
+bool PtyTerminal::wait_for_text(const std::string& text, std::chrono::milliseconds limit) {
+    return wait_for([&] { return screen_text().find(text) != std::string::npos; }, limit);
+}
+
+void PtyTerminal::drain(std::chrono::milliseconds quiet) {
+    while (pump(static_cast<int>(quiet.count()))) {
+    }
+}
+
+int PtyTerminal::wait_exit(std::chrono::milliseconds limit) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!exited_) {
+        pump(10);
+        int st = 0;
+        pid_t r = waitpid(pid_, &st, WNOHANG);
+        if (r == pid_) {
+            exited_ = true;
+            status_ = st;
+            break;
+        }
+        if (std::chrono::steady_clock::now() > end) return -1;
+    }
+    drain(std::chrono::milliseconds(50));
+    return status_;
+}
+
+std::string PtyTerminal::row_text(int row) const { return text(0, row, cols_); }
+
+std::string PtyTerminal::text(int from, int row, int len) const {
+    std::string s;
+    for (int col = from; col < from + len && col < cols_; ++col) {
+        VTermScreenCell cell;
+        vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+        s += cell.chars[0] ? utf8(cell.chars[0]) : " ";
+    }
+    return s;
+}
+
+std::string PtyTerminal::screen_text() const {
+    std::string s;
+    for (int row = 0; row < rows_; ++row) s += row_text(row) + "\n";
+    return s;
+}
+
+namespace {
+Rgb to_rgb(const VTermScreen* screen, VTermColor c) {
+    vterm_screen_convert_color_to_rgb(screen, &c);
+    return Rgb{c.rgb.red, c.rgb.green, c.rgb.blue};
+}
+}  // namespace
+
+Rgb PtyTerminal::fg(int col, int row) const {
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+    return to_rgb(screen_, cell.fg);
+}
+
+Rgb PtyTerminal::bg(int col, int row) const {
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+    return to_rgb(screen_, cell.bg);
+}
+
+bool PtyTerminal::canonical_mode() const {
+    struct termios t {};
+    tcgetattr(master_, &t);
+    return t.c_lflag & ICANON;
+}
+
+bool PtyTerminal::echo_mode() const {
+    struct termios t {};
+    tcgetattr(master_, &t);
+    return t.c_lflag & ECHO;
+}

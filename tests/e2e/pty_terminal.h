@@ -1,0 +1,69 @@
+// A program running in a pseudo-terminal, its output read back through a
+// terminal emulator library so that tests see what a user would see.
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+struct Rgb {
+    uint8_t r, g, b;
+    bool operator==(const Rgb&) const = default;
+};
+
+class PtyTerminal {
+public:
+    PtyTerminal(int cols, int rows);
+    ~PtyTerminal();
+
+    // Starts path with args and extra environment entries ("NAME=value").
+    void spawn(const std::string& path, const std::vector<std::string>& args,
+               const std::vector<std::string>& env);
+
+    void send(const std::string& bytes);
+    void resize(int cols, int rows);
+    void signal(int sig);
+
+    // Reads output until pred holds or the wait runs out; true when it held.
+    bool wait_for(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    bool wait_for_text(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10));
+    // Reads whatever arrives for a short while.
+    void drain(std::chrono::milliseconds quiet = std::chrono::milliseconds(200));
+
+    // Waits for the program to end; its wait status, or -1 if it did not end.
+    int wait_exit(std::chrono::milliseconds limit = std::chrono::seconds(10));
+
+    std::string row_text(int row) const;  // 0-based row, UTF-8
+    std::string text(int col, int row, int len) const;  // len cells from col
+    std::string screen_text() const;
+    Rgb fg(int col, int row) const;
+    Rgb bg(int col, int row) const;
+    bool altscreen() const { return altscreen_; }
+    bool cursor_visible() const { return cursor_visible_; }
+
+    // The line discipline flags of the terminal as the program left them.
+    bool canonical_mode() const;
+    bool echo_mode() const;
+
+    int master() const { return master_; }
+
+private:
+    bool pump(int timeout_ms);
+    static int on_prop(int prop, void* val, void* user);
+
+    int cols_, rows_;
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int status_ = -1;
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    bool altscreen_ = false;
+    bool cursor_visible_ = true;
+};

@@ -1,0 +1,154 @@
+// The real watt in a pseudo-terminal.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "pty_terminal.h"
+
+namespace {
+
+const Rgb BLUE{0x00, 0x00, 0xAA}, RED{0xAA, 0x00, 0x00}, CYAN{0x00, 0xAA, 0xAA}, LIGHT_GREY{0xAA, 0xAA, 0xAA},
+    LIGHT_RED{0xFF, 0x55, 0x55}, LIGHT_CYAN{0x55, 0xFF, 0xFF};
+
+const std::vector<std::string> TRUECOLOR_ENV = {"TERM=xterm-256color", "COLORTERM=truecolor"};
+
+struct Watt : ::testing::Test {
+    PtyTerminal term{80, 25};
+
+    void start(const std::vector<std::string>& env = TRUECOLOR_ENV, const std::vector<std::string>& args = {}) {
+        term.spawn(WATT_EXE, args, env);
+        ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
+        term.drain(std::chrono::milliseconds(100));
+    }
+
+    void expect_restored() {
+        EXPECT_FALSE(term.altscreen());
+        EXPECT_TRUE(term.cursor_visible());
+        EXPECT_TRUE(term.canonical_mode());
+        EXPECT_TRUE(term.echo_mode());
+    }
+};
+
+TEST_F(Watt, StartScreenTextAndColours) {
+    start();
+    EXPECT_TRUE(term.altscreen());
+    EXPECT_EQ(term.row_text(0),
+              "          F2:Instructions  F3:File  F4:Columns  F5:Print  F6:Units  F10:Exit    ");
+    EXPECT_EQ(term.row_text(2).substr(21, 10), "  Warmup  ");
+    EXPECT_EQ(term.text(0, 4, 17), "Ambient temp, °F:");
+    EXPECT_EQ(term.text(21 + 12 * 4, 4, 10), "░░░░░░░░░░");  // process: no ambient
+    EXPECT_EQ(term.row_text(21).substr(0, 31), "Steady state heat requirements:");
+    EXPECT_EQ(term.row_text(22).substr(67, 12), "  NONAME.WAT");
+
+    // Line 1: blue on light grey, the key names red.
+    EXPECT_EQ(term.bg(0, 0), LIGHT_GREY);
+    EXPECT_EQ(term.fg(14, 0), BLUE);
+    EXPECT_EQ(term.fg(10, 0), RED);
+    // Lines 22 and 23: the same, the value fields red.
+    EXPECT_EQ(term.bg(0, 21), LIGHT_GREY);
+    EXPECT_EQ(term.fg(0, 21), BLUE);
+    EXPECT_EQ(term.fg(32, 21), RED);
+    EXPECT_EQ(term.fg(36, 22), RED);
+    // Lines 24 and 25: blue on cyan.
+    for (int row : {23, 24}) {
+        EXPECT_EQ(term.bg(0, row), CYAN);
+        EXPECT_EQ(term.bg(79, row), CYAN);
+    }
+    EXPECT_EQ(term.fg(55, 24), BLUE);
+    // The work area: the cursor's label light red on blue, its cell light grey on red.
+    EXPECT_EQ(term.fg(0, 3), LIGHT_RED);
+    EXPECT_EQ(term.bg(0, 3), BLUE);
+    EXPECT_EQ(term.bg(21, 3), RED);
+    EXPECT_EQ(term.fg(0, 4), LIGHT_GREY);
+    EXPECT_EQ(term.bg(0, 4), BLUE);
+}
+
+TEST_F(Watt, LoneEscIsAKeyAndArrowsMove) {
+    start();
+    term.send("\x1b");
+    ASSERT_TRUE(term.wait_for_text("Skip this variable.")) << term.screen_text();
+    EXPECT_EQ(term.bg(21, 3), RED);  // same cell again
+
+    term.send("\x1b[B");  // Down
+    ASSERT_TRUE(term.wait_for([&] { return term.bg(21, 4) == RED; })) << term.screen_text();
+    EXPECT_EQ(term.bg(21, 3), BLUE);
+    term.send("\x1bOC");  // Right, application cursor form
+    ASSERT_TRUE(term.wait_for([&] { return term.bg(33, 4) == RED; }));
+    EXPECT_EQ(term.screen_text().find("[B"), std::string::npos);
+}
+
+TEST_F(Watt, F10EndsAndRestoresTheTerminal) {
+    start();
+    term.send("\x1b[21~");
+    int st = term.wait_exit();
+    ASSERT_TRUE(WIFEXITED(st)) << st;
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    expect_restored();
+}
+
+TEST_F(Watt, ResizeTooSmallAndBack) {
+    start();
+    term.resize(60, 20);
+    ASSERT_TRUE(term.wait_for([&] { return term.screen_text().find("Column:") == std::string::npos; }))
+        << term.screen_text();
+    EXPECT_NE(term.screen_text().find("80"), std::string::npos) << term.screen_text();
+    term.resize(80, 25);
+    ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
+    term.drain();
+    EXPECT_EQ(term.row_text(2).substr(21, 10), "  Warmup  ");
+    EXPECT_EQ(term.bg(0, 24), CYAN);
+
+    // A larger terminal shows the whole screen at its top left.
+    term.resize(100, 30);
+    term.drain();
+    EXPECT_EQ(term.row_text(21).substr(0, 31), "Steady state heat requirements:");
+}
+
+TEST_F(Watt, SigtermRestoresTheTerminal) {
+    start();
+    term.signal(SIGTERM);
+    int st = term.wait_exit();
+    ASSERT_NE(st, -1);
+    expect_restored();
+}
+
+TEST_F(Watt, MonochromeByNoColor) {
+    start({"TERM=xterm-256color", "NO_COLOR=1"});
+    // The work area is reverse video; the colours stay the terminal's own.
+    EXPECT_TRUE(term.bg(30, 10) == LIGHT_GREY || term.fg(30, 10) != term.bg(30, 10));
+    EXPECT_NE(term.bg(0, 23), CYAN);
+}
+
+TEST(WattCommandLine, RefusesWithoutATerminal) {
+    std::string cmd = std::string(WATT_EXE) + " </dev/null >/dev/null 2>/dev/null";
+    int st = std::system(cmd.c_str());
+    ASSERT_TRUE(WIFEXITED(st));
+    EXPECT_EQ(WEXITSTATUS(st), 1);
+
+    PtyTerminal term(80, 25);
+    term.spawn(WATT_EXE, {}, {"TERM=dumb"});
+    int st2 = term.wait_exit();
+    ASSERT_TRUE(WIFEXITED(st2));
+    EXPECT_EQ(WEXITSTATUS(st2), 1);
+}
+
+TEST(WattCommandLine, HelpAndVersion) {
+    for (const char* flag : {"--help", "--version"}) {
+        std::string cmd = std::string(WATT_EXE) + " " + flag + " </dev/null";
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[256] = {};
+        size_t n = fread(buf, 1, sizeof buf - 1, p);
+        int st = pclose(p);
+        EXPECT_GT(n, 0u) << flag;
+        ASSERT_TRUE(WIFEXITED(st));
+        EXPECT_EQ(WEXITSTATUS(st), 0) << flag;
+        EXPECT_NE(std::string(buf).find("watt"), std::string::npos) << flag;
+    }
+}
+
+}  // namespace
