@@ -30,6 +30,7 @@ test-asan: setup
 
 bench: build
 	./$(BUILD)/bench/benchmarks
+	./$(BUILD)/bench/bench_startup
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

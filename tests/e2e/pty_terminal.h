@@ -52,6 +52,7 @@ public:
     bool echo_mode() const;
 
     int master() const { return master_; }
+    pid_t pid() const { return pid_; }
 
 private:
     bool pump(int timeout_ms);
