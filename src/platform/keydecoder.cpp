@@ -56,7 +56,7 @@ int text_key(int code, int mods) {
     if (code == 9) return shift ? key::SHIFT_TAB : key::TAB;
     if (code == 13 || code == 27 || code == 8 || code == 127) return ascii_key(static_cast<uint8_t>(code));
     if (letter && ctrl) return code & 0x1F;
-    if (alt && code < 0x80 && alt_key(static_cast<uint8_t>(code))) return alt_key(static_cast<uint8_t>(code));
+    if (int a = alt && code < 0x80 ? alt_key(static_cast<uint8_t>(code)) : 0) return a;
     if (letter && shift) return code & ~0x20;
     if (code >= 0x20 && code < 0x7F) return code;
     int c = code >= 0x80 ? cp437::from_unicode(static_cast<char32_t>(code)) : -1;

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -39,11 +41,6 @@ Tty tty;
 // CAN first: it cuts short an escape sequence a signal may have interrupted.
 constexpr char leave_seq[] = "\x18\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
 constexpr char enter_seq[] = "\x1b[?1049h\x1b[?7l";
-
-constexpr int deadly_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-constexpr int other_signals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-constexpr size_t signal_count = std::size(deadly_signals) + std::size(other_signals);
-struct sigaction previous[signal_count];
 
 void write_all(int fd, const char* p, size_t n) {
     while (n > 0) {
@@ -124,18 +121,23 @@ extern "C" void on_resize(int) { wake('W'); }
 
 extern "C" void restore_at_exit() { leave_raw(); }
 
+struct Handled {
+    int sig;
+    void (*handler)(int);
+};
+constexpr Handled handled[] = {
+    {SIGSEGV, on_deadly}, {SIGABRT, on_deadly}, {SIGBUS, on_deadly},  {SIGFPE, on_deadly},
+    {SIGILL, on_deadly},  {SIGTERM, on_deadly}, {SIGHUP, on_deadly},  {SIGINT, on_deadly},
+    {SIGQUIT, on_deadly}, {SIGTSTP, on_stop},   {SIGCONT, on_continue}, {SIGWINCH, on_resize},
+};
+struct sigaction previous[std::size(handled)];
+
 void install_handlers() {
-    size_t i = 0;
-    for (int sig : deadly_signals) set_handler(sig, on_deadly, &previous[i++]);
-    set_handler(SIGTSTP, on_stop, &previous[i++]);
-    set_handler(SIGCONT, on_continue, &previous[i++]);
-    set_handler(SIGWINCH, on_resize, &previous[i++]);
+    for (size_t i = 0; i < std::size(handled); ++i) set_handler(handled[i].sig, handled[i].handler, &previous[i]);
 }
 
 void remove_handlers() {
-    size_t i = 0;
-    for (int sig : deadly_signals) sigaction(sig, &previous[i++], nullptr);
-    for (int sig : other_signals) sigaction(sig, &previous[i++], nullptr);
+    for (size_t i = 0; i < std::size(handled); ++i) sigaction(handled[i].sig, &previous[i], nullptr);
 }
 
 // Dies as a hangup would kill us: the terminal is gone.

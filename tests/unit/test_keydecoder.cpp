@@ -1,0 +1,242 @@
+#include "platform/keydecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+// Feeds the bytes at once, then lets any pending sequence settle.
+std::vector<int> decode(const std::string& bytes, int delay = 50) {
+    KeyDecoder d(delay);
+    d.feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 1000);
+    std::vector<int> keys;
+    while (auto k = d.poll(100000)) keys.push_back(*k);
+    return keys;
+}
+
+struct Case {
+    const char* bytes;
+    std::vector<int> keys;
+};
+
+void expect_cases(const std::vector<Case>& cases) {
+    for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << "bytes: " << testing::PrintToString(c.bytes);
+}
+
+}  // namespace
+
+TEST(KeyDecoder, PlainAndControlBytes) {
+    expect_cases({
+        {"aZ5 ~", {'a', 'Z', '5', ' ', '~'}},
+        {"\r", {key::ENTER}},
+        {"\n", {key::ENTER}},
+        {"\x7f", {key::BACKSPACE}},
+        {"\b", {key::BACKSPACE}},
+        {"\t", {key::TAB}},
+        {"\x01\x13\x1a", {1, 0x13, 0x1A}},
+    });
+    // NUL cannot travel in a C string
+    KeyDecoder d;
+    d.feed(0, 0);
+    EXPECT_EQ(d.poll(0), key::CTRL_AT);
+}
+
+TEST(KeyDecoder, XtermVteAlacrittyKitty) {
+    expect_cases({
+        {"\x1bOP\x1bOQ\x1bOR\x1bOS", {key::F1, key::F2, key::F3, key::F4}},
+        {"\x1b[15~\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~",
+         {key::F5, key::F6, key::F7, key::F8, key::F9, key::F10}},
+        {"\x1b[1;2P\x1b[1;5Q\x1b[1;3R\x1b[1;6S", {key::F1, key::F2, key::F3, key::F4}},
+        {"\x1b[15;5~\x1b[21;2~", {key::F5, key::F10}},
+        {"\x1b[A\x1b[B\x1b[C\x1b[D", {key::UP, key::DOWN, key::RIGHT, key::LEFT}},
+        {"\x1bOA\x1bOB\x1bOC\x1bOD", {key::UP, key::DOWN, key::RIGHT, key::LEFT}},
+        {"\x1b[1;5A\x1b[1;2B\x1b[1;3C\x1b[1;8D", {key::UP, key::DOWN, key::RIGHT, key::LEFT}},
+        {"\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1;5H", {key::HOME, key::END, key::HOME, key::END, key::HOME}},
+        {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[3;5~", {key::INS, key::DEL, key::PGUP, key::PGDN, key::DEL}},
+        {"\x1b[Z", {key::SHIFT_TAB}},
+        {"\x1bOM\x1bOp\x1bOy\x1bOk", {key::ENTER, '0', '9', '+'}},  // application keypad
+        // kitty and xterm's modifyOtherKeys
+        {"\x1b[27u\x1b[13u\x1b[127u", {key::ESC, key::ENTER, key::BACKSPACE}},
+        {"\x1b[97;5u\x1b[120;3u\x1b[97;2u", {1, 0x2D00, 'A'}},
+        {"\x1b[27;5;13~\x1b[27;3;113~", {key::ENTER, 0x1000}},
+    });
+}
+
+TEST(KeyDecoder, RxvtScreenTmuxLinuxConsole) {
+    expect_cases({
+        // rxvt: F1..F4 as CSI 11~..14~, Home/End 7~/8~, Shift and Ctrl finals
+        {"\x1b[11~\x1b[12~\x1b[13~\x1b[14~", {key::F1, key::F2, key::F3, key::F4}},
+        {"\x1b[7~\x1b[8~", {key::HOME, key::END}},
+        {"\x1b[a\x1b[b\x1b[c\x1b[d", {key::UP, key::DOWN, key::RIGHT, key::LEFT}},
+        {"\x1bOa\x1bOd", {key::UP, key::LEFT}},
+        {"\x1b[2^\x1b[3$\x1b[11^\x1b[5@", {key::INS, key::DEL, key::F1, key::PGUP}},
+        // screen, tmux
+        {"\x1b[1~\x1b[4~", {key::HOME, key::END}},
+        // Linux console
+        {"\x1b[[A\x1b[[B\x1b[[C\x1b[[D\x1b[[E", {key::F1, key::F2, key::F3, key::F4, key::F5}},
+        {"\x1b[G", {}},  // keypad 5
+    });
+}
+
+TEST(KeyDecoder, RepliesAndReportsAreDroppedWhole) {
+    // Each is followed by "x" to show that decoding goes on after it.
+    expect_cases({
+        {"\x1b[?1;2cx", {'x'}},                                 // device attributes
+        {"\x1b[>41;352;0cx", {'x'}},
+        {"\x1b[12;40Rx", {'x'}},                                // cursor position
+        {"\x1b[<0;10;5Mx\x1b[<0;10;5mx", {'x', 'x'}},         // SGR mouse
+        {"\x1b[M !!x", {'x'}},                                  // X10 mouse
+        {"\x1b[M\xff\xff\xffx", {'x'}},
+        {"\x1b[32;10;5Mx", {'x'}},                              // urxvt mouse
+        {"\x1b[Ix\x1b[Ox", {'x', 'x'}},                         // focus
+        {"\x1b[200~hi\x1b[201~", {'h', 'i'}},                   // bracketed paste
+        {"\x1b]11;rgb:0000/0000/0000\x07x", {'x'}},             // OSC, BEL end
+        {"\x1b]11;rgb:0/0/0\x1b\\x", {'x'}},                    // OSC, ST end
+        {"\x1bP1$r0m\x1b\\x", {'x'}},                           // DCS
+        {"\x1b_Gi=1;OK\x1b\\x", {'x'}},                         // APC
+        {"\x1b[?2026;2$yx", {'x'}},                             // mode report
+        {"\x1b[99~\x1b[1;5Xx", {'x'}},                          // unknown keys
+        {"\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15Ax", {'x'}},  // overlong
+    });
+}
+
+TEST(KeyDecoder, MalformedSequenceKeepsTheByteThatBrokeIt) {
+    expect_cases({
+        {"\x1b[1;5\r", {key::ENTER}},
+        {"\x1b[[\x7f", {key::BACKSPACE}},
+        {"\x1bO\x01", {1}},
+        {"\x1b[1\x1b[A", {key::UP}},
+    });
+}
+
+TEST(KeyDecoder, Utf8BecomesCp437OrNothing) {
+    expect_cases({
+        {"\xc2\xb0", {0xF8}},               // °
+        {"\xc3\xa9\xc3\x84", {0x82, 0x8E}},  // é Ä
+        {"\xce\xa9\xe2\x96\x91", {0xEA, 0xB0}},  // Ω ░
+        {"\xe2\x82\xac", {}},               // € has no CP437 form
+        {"\xe2\x98\xba", {}},               // ☺ is a glyph of control byte 1, not a key
+        {"\xff\xfe\x80x", {'x'}},           // not UTF-8
+        {"\xc3x", {'x'}},                   // cut short
+        {"\xc0\xaf\xe0\x80\xaf", {}},       // overlong
+        {"\xed\xa0\x80", {}},               // surrogate
+        {"\xf4\x90\x80\x80", {}},           // beyond U+10FFFF
+    });
+}
+
+TEST(KeyDecoder, AltWithLettersDigitsAndOtherKeys) {
+    // DOS numbers the Alt codes along the keyboard rows.
+    const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
+    const int first[] = {0x10, 0x1E, 0x2C};
+    for (int r = 0; r < 3; ++r) {
+        for (int i = 0; rows[r][i]; ++i) {
+            char lower = rows[r][i], upper = static_cast<char>(lower - 32);
+            std::vector<int> want{(first[r] + i) << 8};
+            EXPECT_EQ(decode(std::string("\x1b") + lower), want) << lower;
+            EXPECT_EQ(decode(std::string("\x1b") + upper), want) << upper;
+        }
+    }
+    expect_cases({
+        {"\x1b"
+         "1\x1b"
+         "0\x1b-\x1b=",
+         {0x7800, 0x8100, 0x8200, 0x8300}},
+        {"\x1b\r", {key::ESC, key::ENTER}},
+        {"\x1b\x7f", {key::ESC, key::BACKSPACE}},
+        {"\x1b\xc2\xb0", {key::ESC, 0xF8}},
+        {"\x1bO", {0x1800}},  // Alt+O, not the start of an SS3 key
+        {"\x1bP", {0x1900}},  // Alt+P, not the start of a DCS
+        {"\x1b[", {}},
+    });
+}
+
+TEST(KeyDecoder, DoubleEscIsEscThenWhatFollows) {
+    expect_cases({
+        {"\x1b\x1b", {key::ESC, key::ESC}},
+        {"\x1b\x1b[A", {key::ESC, key::UP}},
+        {"\x1b\x1bx", {key::ESC, 0x2D00}},
+    });
+}
+
+TEST(KeyDecoder, LoneEscWaitsForTheDelay) {
+    KeyDecoder d;
+    EXPECT_FALSE(d.deadline());
+    d.feed(0x1B, 1000);
+    EXPECT_EQ(d.deadline(), 1051u);
+    EXPECT_FALSE(d.poll(1000));
+    EXPECT_FALSE(d.poll(1050));
+    EXPECT_FALSE(d.ready(1050));
+    EXPECT_TRUE(d.ready(1051));
+    EXPECT_EQ(d.poll(1051), key::ESC);
+    EXPECT_FALSE(d.deadline());
+    EXPECT_FALSE(d.poll(2000));
+}
+
+TEST(KeyDecoder, WhatFollowsEscDependsOnWhen) {
+    KeyDecoder d;
+    d.feed(0x1B, 0);
+    d.feed('x', 50);  // within the delay: Alt+X
+    EXPECT_EQ(d.poll(50), 0x2D00);
+
+    d.feed(0x1B, 100);
+    d.feed('x', 151);  // later, even unpolled: Esc, then x
+    EXPECT_EQ(d.poll(151), key::ESC);
+    EXPECT_EQ(d.poll(151), 'x');
+
+    // a sequence arriving in pieces, each within the delay of the last
+    d.feed(0x1B, 200);
+    d.feed('[', 240);
+    d.feed('1', 280);
+    d.feed('5', 320);
+    EXPECT_FALSE(d.poll(360));
+    d.feed('~', 360);
+    EXPECT_EQ(d.poll(360), key::F5);
+
+    // an unfinished one is dropped once its time is up
+    d.feed(0x1B, 400);
+    d.feed('[', 400);
+    d.feed('1', 400);
+    EXPECT_FALSE(d.poll(451));
+    d.feed('y', 460);
+    EXPECT_EQ(d.poll(460), 'y');
+}
+
+TEST(KeyDecoder, DelayComesFromTheConstructor) {
+    KeyDecoder slow(200);
+    slow.feed(0x1B, 0);
+    slow.feed('q', 150);
+    EXPECT_EQ(slow.poll(150), 0x1000);
+
+    // With no delay, bytes read together still form a sequence.
+    KeyDecoder fast(0);
+    fast.feed(reinterpret_cast<const uint8_t*>("\x1b[A\x1b"), 4, 10);
+    EXPECT_EQ(fast.poll(10), key::UP);
+    EXPECT_FALSE(fast.poll(10));
+    EXPECT_EQ(fast.poll(11), key::ESC);
+}
+
+TEST(KeyDecoder, FastPasteKeepsEveryKeyInOrder) {
+    std::string paste, text = "Ambient 20.5\r";
+    std::vector<int> want;
+    for (int i = 0; i < 200; ++i) {
+        paste += text + "\x1b[B\xc2\xb0";
+        for (char c : text) want.push_back(c);
+        want.push_back(key::DOWN);
+        want.push_back(0xF8);
+    }
+    EXPECT_EQ(decode(paste), want);
+}
+
+TEST(KeyDecoder, ClearForgetsPendingInput) {
+    KeyDecoder d;
+    d.feed(reinterpret_cast<const uint8_t*>("ab\x1b["), 4, 0);
+    d.clear();
+    EXPECT_FALSE(d.deadline());
+    d.feed('A', 1);
+    EXPECT_EQ(d.poll(1), 'A');
+    EXPECT_FALSE(d.poll(1000));
+}

@@ -1,0 +1,301 @@
+#include "platform/presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/colorenc.h"
+#include "platform/cp437.h"
+
+using namespace platform;
+
+namespace {
+
+// A small terminal with autowrap off that understands what the presenter may
+// send; anything else fails the test.
+struct Emulator {
+    int cols, rows;
+    std::vector<char32_t> ch;
+    std::vector<std::string> pens{"junk"};  // each SGR seen, in order
+    std::vector<size_t> pen_of;           // index into pens
+    int row = 0, col = 0;
+    bool cursor_on = true;
+    size_t pen = 0;
+
+    Emulator(int c = 100, int r = 30) : cols(c), rows(r), ch(static_cast<size_t>(c * r), U'#'), pen_of(ch.size(), 0) {}
+
+    void set_pen(const std::string& sgr) {
+        auto it = std::find(pens.begin(), pens.end(), sgr);
+        pen = static_cast<size_t>(it - pens.begin());
+        if (it == pens.end()) pens.push_back(sgr);
+    }
+
+    size_t at(int r, int c) const { return static_cast<size_t>(r * cols + c); }
+
+    void apply(const std::string& s) {
+        for (size_t i = 0; i < s.size();) {
+            if (s[i] == 0x18) {  // CAN
+                ++i;
+            } else if (s[i] == 0x1b) {
+                ASSERT_LT(i + 1, s.size());
+                ASSERT_EQ(s[i + 1], '[') << "at " << i;
+                size_t j = i + 2;
+                while (j < s.size() && (std::strchr("0123456789;?", s[j]) != nullptr)) ++j;
+                ASSERT_LT(j, s.size());
+                control(s.substr(i + 2, j - i - 2), s[j], s.substr(i, j + 1 - i));
+                i = j + 1;
+            } else {
+                ASSERT_GE(static_cast<unsigned char>(s[i]), 0x20) << "control byte at " << i;
+                char32_t u = cp437::decode_utf8(s.data(), s.size(), i);
+                ASSERT_NE(u, 0xFFFDu);
+                ASSERT_TRUE(row < rows && col < cols) << "text outside the terminal";
+                ch[at(row, col)] = u;
+                pen_of[at(row, col)] = pen;
+                if (col < cols - 1) ++col;
+            }
+        }
+    }
+
+    void control(const std::string& p, char f, const std::string& whole) {
+        if (f == 'm') return set_pen(whole);
+        int n[2] = {0, 0}, field = 0;
+        for (char c : p) {
+            if (c == ';') ++field;
+            else if (c != '?' && field < 2) n[field] = n[field] * 10 + (c - '0');
+        }
+        int a = n[0], b = n[1];
+        switch (f) {
+        case 'H':
+            row = std::max(a, 1) - 1;
+            col = std::max(b, 1) - 1;
+            ASSERT_TRUE(row < rows && col < cols) << "CUP outside the terminal";
+            break;
+        case 'C': col = std::min(col + std::max(a, 1), cols - 1); break;
+        case 'J':
+            ASSERT_EQ(a, 2);
+            std::fill(ch.begin(), ch.end(), U' ');
+            std::fill(pen_of.begin(), pen_of.end(), pen);
+            break;
+        case 'h':
+        case 'l':
+            ASSERT_EQ(p, "?25");
+            cursor_on = f == 'h';
+            break;
+        default: FAIL() << "unexpected sequence " << testing::PrintToString(whole);
+        }
+    }
+
+    // Whether the terminal shows the screen as the presenter should.
+    void expect_shows(const Screen& s, const Cursor& cur, ColorMode mode) const {
+        static std::string sgr_of[5][256];
+        std::string* want_sgr = sgr_of[static_cast<int>(mode)];
+        if (want_sgr[0].empty())
+            for (int a = 0; a < 256; ++a) want_sgr[a] = sgr(static_cast<uint8_t>(a), mode);
+        for (int r = 0; r < SCREEN_ROWS; ++r)
+            for (int c = 0; c < SCREEN_COLS; ++c) {
+                const Cell& cell = s[r][c];
+                char32_t want = hides_text(cell.attr, mode) ? U' ' : cp437::to_unicode[cell.ch];
+                const std::string& shown_sgr = pens[pen_of[at(r, c)]];
+                if (ch[at(r, c)] != want || shown_sgr != want_sgr[cell.attr])
+                    FAIL() << "row " << r << " col " << c << ": shows U+" << std::hex << uint32_t{ch[at(r, c)]} << " in "
+                           << testing::PrintToString(shown_sgr) << ", want U+" << uint32_t{want} << " in "
+                           << testing::PrintToString(want_sgr[cell.attr]);
+            }
+        bool on = cur.visible && cur.col >= 0 && cur.col < SCREEN_COLS && cur.row >= 0 && cur.row < SCREEN_ROWS;
+        ASSERT_EQ(cursor_on, on);
+        if (on) {
+            ASSERT_EQ(row, cur.row);
+            ASSERT_EQ(col, cur.col);
+        }
+    }
+};
+
+void fill(Screen& s, uint8_t ch, uint8_t attr) {
+    for (auto& line : s)
+        for (auto& c : line) c = Cell{ch, attr};
+}
+
+void write(Screen& s, int row, int col, const char* text, uint8_t attr) {
+    for (int i = 0; text[i]; ++i) s[row][col + i] = Cell{static_cast<uint8_t>(text[i]), attr};
+}
+
+size_t count(const std::string& s, const std::string& part) {
+    size_t n = 0;
+    for (size_t p = s.find(part); p != std::string::npos; p = s.find(part, p + 1)) ++n;
+    return n;
+}
+
+// A worksheet-like screen: blue ground, framed, a menu line, a status line.
+void typical_screen(Screen& s) {
+    fill(s, ' ', 0x1F);
+    for (int c = 0; c < SCREEN_COLS; ++c) {
+        s[0][c] = Cell{0xCD, 0x1E};
+        s[22][c] = Cell{0xC4, 0x1E};
+        s[24][c] = Cell{' ', 0x70};
+    }
+    for (int r = 1; r < 22; ++r) {
+        s[r][0] = s[r][79] = Cell{0xB3, 0x1E};
+        for (int c = 1; c < 79; c += 13) s[r][c + 12 < 79 ? c + 12 : 78] = Cell{0xB3, 0x1E};
+        write(s, r, 2, "Ambient  20.0 \xF8" "F", 0x1F);
+        write(s, r, 15, "  12.50", 0x17);
+        write(s, r, 28, "Steel", 0x1B);
+    }
+    write(s, 23, 1, "F1 Calc  F2 Help  F3 File  F4 Columns  F5 Print  F6 Units  F10 Exit", 0x1F);
+    for (int c : {1, 10, 19, 28, 40, 50, 60}) s[23][c].attr = 0x1E;
+    write(s, 24, 1, "Enter the ambient temperature", 0x70);
+}
+
+}  // namespace
+
+TEST(Presenter, FirstFrameClearsAndPaintsEverything) {
+    Screen s;
+    typical_screen(s);
+    s[3][4] = Cell{0, 0x1F};     // NUL shows blank
+    s[3][5] = Cell{1, 0x1F};     // control-range glyphs show as themselves
+    s[3][6] = Cell{0x7F, 0x1F};
+    Cursor cur{10, 5, true};
+    for (ColorMode mode : {ColorMode::truecolor, ColorMode::xterm256, ColorMode::ansi16, ColorMode::ansi8,
+                           ColorMode::mono}) {
+        Presenter p(mode);
+        Emulator term;
+        term.apply(p.update(s, cur));
+        term.expect_shows(s, cur, mode);
+        // beyond the 80x25 screen the larger terminal is blank
+        EXPECT_EQ(term.ch[term.at(27, 90)], U' ');
+        EXPECT_EQ(term.ch[term.at(3, 85)], U' ');
+        EXPECT_EQ(term.ch[term.at(3, 5)], U'\u263A');
+    }
+}
+
+TEST(Presenter, RandomEditsKeepTheTerminalInStep) {
+    std::mt19937 rng(7);
+    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const uint8_t attrs[] = {0x1F, 0x1E, 0x70, 0x07, 0x00, 0x08, 0x4F, 0xF1};
+    for (ColorMode mode : {ColorMode::truecolor, ColorMode::ansi16, ColorMode::mono}) {
+        Presenter p(mode);
+        Emulator term;
+        Screen s;
+        fill(s, ' ', 0x07);
+        Cursor cur{};
+        for (int frame = 0; frame < 300; ++frame) {
+            // runs of varied length, with gaps of a cell or two to bridge
+            for (int edits = pick(6); edits > 0; --edits) {
+                int r = pick(SCREEN_ROWS), c = pick(SCREEN_COLS), len = 1 + pick(12);
+                uint8_t attr = attrs[pick(8)];
+                for (int k = 0; k < len && c + k < SCREEN_COLS; ++k)
+                    if (pick(4)) s[r][c + k] = Cell{static_cast<uint8_t>(pick(256)), pick(3) ? attr : attrs[pick(8)]};
+            }
+            cur = Cursor{pick(SCREEN_COLS + 2) - 1, pick(SCREEN_ROWS), pick(5) != 0};
+            if (frame % 97 == 0) p.invalidate();
+            term.apply(p.update(s, cur));
+            ASSERT_NO_FATAL_FAILURE(term.expect_shows(s, cur, mode)) << "frame " << frame;
+        }
+    }
+}
+
+TEST(Presenter, UnchangedFrameWritesNothingAndCursorMovesAlone) {
+    Screen s;
+    typical_screen(s);
+    Presenter p(ColorMode::truecolor);
+    p.update(s, Cursor{0, 0, true});
+    EXPECT_EQ(p.update(s, Cursor{0, 0, true}), "");
+    EXPECT_EQ(p.update(s, Cursor{20, 4, true}), "\x1b[5;21H");
+    EXPECT_EQ(p.update(s, Cursor{20, 4, false}), "\x1b[?25l");
+    EXPECT_EQ(p.update(s, Cursor{80, 4, true}), "");  // off screen: stays hidden
+    EXPECT_EQ(p.update(s, Cursor{0, 9, true}), "\x1b[10H\x1b[?25h");
+}
+
+TEST(Presenter, AChangedCellIsPlacedThenWritten) {
+    Screen s;
+    fill(s, ' ', 0x07);
+    Presenter p(ColorMode::ansi16);
+    p.update(s, Cursor{0, 0, false});
+    s[6][10] = Cell{'A', 0x07};
+    EXPECT_EQ(p.update(s, Cursor{0, 0, false}), "\x1b[7;11HA");
+    // a two-cell gap in the same attribute is rewritten, not jumped
+    s[6][10] = Cell{'B', 0x07};
+    s[6][13] = Cell{'C', 0x07};
+    EXPECT_EQ(p.update(s, Cursor{0, 0, false}), "\x1b[7;11HB  C");
+    // a long gap is a forward move
+    s[6][10] = Cell{'D', 0x07};
+    s[6][40] = Cell{'E', 0x1E};
+    EXPECT_EQ(p.update(s, Cursor{0, 0, false}), "\x1b[7;11HD\x1b[29C\x1b[0;93;44mE");
+}
+
+TEST(Presenter, OneSgrPerAttributeRun) {
+    Screen s;
+    fill(s, 0xB0, 0x1E);
+    Presenter p(ColorMode::truecolor);
+    std::string out = p.update(s, Cursor{0, 0, false});
+    EXPECT_EQ(count(out, sgr(0x1E, ColorMode::truecolor)), 1u);
+    EXPECT_EQ(count(out, "\xe2\x96\x91"), 2000u);  // ░
+}
+
+TEST(Presenter, StaysWithinItsByteBudgets) {
+    Screen s;
+    typical_screen(s);
+    Presenter p(ColorMode::truecolor);
+    std::string full = p.update(s, Cursor{2, 24, true});
+    EXPECT_LT(full.size(), 16u * 1024);
+
+    // the highlight bar leaves one 10-cell cell for the next; the label changes
+    for (int c = 15; c < 25; ++c) s[4][c].attr = 0x70;
+    p.update(s, Cursor{15, 4, true});
+    for (int c = 15; c < 25; ++c) {
+        s[4][c].attr = 0x17;
+        s[5][c].attr = 0x70;
+    }
+    write(s, 24, 1, "Enter the heat-up time, minutes", 0x70);
+    std::string move = p.update(s, Cursor{15, 5, true});
+    EXPECT_LT(move.size(), 300u);
+}
+
+TEST(Presenter, InvalidateRepaintsEverything) {
+    Screen s;
+    typical_screen(s);
+    Presenter p(ColorMode::ansi8);
+    Emulator term;
+    Cursor cur{3, 3, true};
+    term.apply(p.update(s, cur));
+    std::fill(term.ch.begin(), term.ch.end(), U'?');  // the terminal lost its contents
+    term.cursor_on = false;
+    p.invalidate();
+    term.apply(p.update(s, cur));
+    term.expect_shows(s, cur, ColorMode::ansi8);
+}
+
+TEST(TooSmallScreen, MessageFitsAndIsCentred) {
+    struct Size {
+        int cols, rows;
+    };
+    for (Size z : {Size{60, 20}, Size{79, 25}, Size{20, 6}, Size{9, 3}, Size{1, 1}}) {
+        Emulator term(z.cols, z.rows);
+        ASSERT_NO_FATAL_FAILURE(term.apply(too_small_screen(z.cols, z.rows))) << z.cols << "x" << z.rows;
+        EXPECT_FALSE(term.cursor_on);
+        std::string shown;
+        int first = -1, last = -1;
+        for (int r = 0; r < z.rows; ++r) {
+            std::string line;
+            for (int c = 0; c < z.cols; ++c) line += static_cast<char>(term.ch[term.at(r, c)]);
+            size_t b = line.find_first_not_of(' '), e = line.find_last_not_of(' ');
+            if (b == std::string::npos) continue;
+            if (first < 0) first = r;
+            last = r;
+            int left = static_cast<int>(b), right = z.cols - 1 - static_cast<int>(e);
+            EXPECT_TRUE(left - right == 0 || left - right == -1) << line;
+            shown += (shown.empty() ? "" : " ") + line.substr(b, e - b + 1);
+        }
+        std::string size = std::to_string(z.cols) + "x" + std::to_string(z.rows);
+        if (z.cols >= 20) {
+            EXPECT_EQ(shown, "Terminal too small: need 80x25, now " + size);
+            EXPECT_LE(first - (z.rows - 1 - last), 0);
+            EXPECT_GE(first - (z.rows - 1 - last), -1);
+        } else {
+            EXPECT_FALSE(shown.empty());
+        }
+    }
+}
