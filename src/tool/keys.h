@@ -1,34 +1,36 @@
-// Key codes: an ordinary key is its character code, an extended key its scan
-// code times 256.
+// Key codes the toolkit and the programs act on.
 #pragma once
+#include "platform/keycodes.h"
 
 namespace tool {
 
+namespace key = platform::key;
+
 enum : int {
-    KEY_BACKSPACE = 8,
-    KEY_TAB = 9,
-    KEY_ENTER = 13,
-    KEY_ESC = 27,
-    KEY_F1 = 0x3B00,
-    KEY_F2 = 0x3C00,
-    KEY_F3 = 0x3D00,
-    KEY_F4 = 0x3E00,
-    KEY_F5 = 0x3F00,
-    KEY_F6 = 0x4000,
-    KEY_F7 = 0x4100,
-    KEY_F8 = 0x4200,
-    KEY_F9 = 0x4300,
-    KEY_F10 = 0x4400,
-    KEY_HOME = 0x4700,
-    KEY_UP = 0x4800,
-    KEY_PGUP = 0x4900,
-    KEY_LEFT = 0x4B00,
-    KEY_RIGHT = 0x4D00,
-    KEY_END = 0x4F00,
-    KEY_DOWN = 0x5000,
-    KEY_PGDN = 0x5100,
-    KEY_INS = 0x5200,
-    KEY_DEL = 0x5300,
+    KEY_BACKSPACE = key::BACKSPACE,
+    KEY_TAB = key::TAB,
+    KEY_ENTER = key::ENTER,
+    KEY_ESC = key::ESC,
+    KEY_F1 = key::F1,
+    KEY_F2 = key::F2,
+    KEY_F3 = key::F3,
+    KEY_F4 = key::F4,
+    KEY_F5 = key::F5,
+    KEY_F6 = key::F6,
+    KEY_F7 = key::F7,
+    KEY_F8 = key::F8,
+    KEY_F9 = key::F9,
+    KEY_F10 = key::F10,
+    KEY_HOME = key::HOME,
+    KEY_UP = key::UP,
+    KEY_PGUP = key::PGUP,
+    KEY_LEFT = key::LEFT,
+    KEY_RIGHT = key::RIGHT,
+    KEY_END = key::END,
+    KEY_DOWN = key::DOWN,
+    KEY_PGDN = key::PGDN,
+    KEY_INS = key::INS,
+    KEY_DEL = key::DEL,
     KEY_ALT_Q = 0x1000,
     KEY_ALT_P = 0x1900,
     KEY_ALT_S = 0x1F00,

@@ -38,35 +38,39 @@ const char* const ftsec1 = "feet/second";
 const char* const msec1 = "meters/second";
 const char* const mph1 = "miles/hour";
 
-// The divisions and multiplications by the exact constants, as the table
-// gives them (a division by 144 is not the same double as a product with
-// 1/144).
-double to_stored(char code, double v) {
+// How a displayed value becomes the stored one: multiplied or divided by an
+// exact constant, as written (a division by 144 is not the same double as a
+// product with 1/144). The way back is the inverse operation.
+struct Factor {
+    double k;
+    bool multiply;
+};
+
+constexpr Factor SAME{1, true};
+
+Factor factor(char code) {
     switch (code) {
-    case 't': return tempunit == 1 ? v * 9 / 5 + 32 : v;
-    case 'a': return dimunit == 1 ? v / 144.0 : dimunit == 2 ? v / 929.0304 : v;
-    case 'c': return dimunit == 0 ? v * 12.0 : dimunit == 2 ? v / 2.54 : v;
-    case 'd': return dimunit == 1 ? v / 12.0 : dimunit == 2 ? v / 30.48 : v;
-    case 'l': return dimunit == 1 ? v / 1728.0 : dimunit == 2 ? v / 28317.0 : v;
-    case 'm': return massunit == 1 ? v * 2.205 : v;
-    case 'i': return timeunit == 0 ? v / 3600.0 : timeunit == 1 ? v / 60.0 : v;
-    case 'v': return velunit == 1 ? v * 3.2808333 : velunit == 2 ? v * 1.466675 : v;
-    default: return v;
+    case 'a': return dimunit == 1 ? Factor{144.0, false} : dimunit == 2 ? Factor{929.0304, false} : SAME;
+    case 'c': return dimunit == 0 ? Factor{12.0, true} : dimunit == 2 ? Factor{2.54, false} : SAME;
+    case 'd': return dimunit == 1 ? Factor{12.0, false} : dimunit == 2 ? Factor{30.48, false} : SAME;
+    case 'l': return dimunit == 1 ? Factor{1728.0, false} : dimunit == 2 ? Factor{28317.0, false} : SAME;
+    case 'm': return massunit == 1 ? Factor{2.205, true} : SAME;
+    case 'i': return timeunit == 0 ? Factor{3600.0, false} : timeunit == 1 ? Factor{60.0, false} : SAME;
+    case 'v': return velunit == 1 ? Factor{3.2808333, true} : velunit == 2 ? Factor{1.466675, true} : SAME;
+    default: return SAME;
     }
 }
 
+double to_stored(char code, double v) {
+    if (code == 't') return tempunit == 1 ? v * 9 / 5 + 32 : v;
+    Factor f = factor(code);
+    return f.multiply ? v * f.k : v / f.k;
+}
+
 double to_display(char code, double v) {
-    switch (code) {
-    case 't': return tempunit == 1 ? (v - 32) * 5 / 9 : v;
-    case 'a': return dimunit == 1 ? v * 144.0 : dimunit == 2 ? v * 929.0304 : v;
-    case 'c': return dimunit == 0 ? v / 12.0 : dimunit == 2 ? v * 2.54 : v;
-    case 'd': return dimunit == 1 ? v * 12.0 : dimunit == 2 ? v * 30.48 : v;
-    case 'l': return dimunit == 1 ? v * 1728.0 : dimunit == 2 ? v * 28317.0 : v;
-    case 'm': return massunit == 1 ? v / 2.205 : v;
-    case 'i': return timeunit == 0 ? v * 3600.0 : timeunit == 1 ? v * 60.0 : v;
-    case 'v': return velunit == 1 ? v / 3.2808333 : velunit == 2 ? v / 1.466675 : v;
-    default: return v;
-    }
+    if (code == 't') return tempunit == 1 ? (v - 32) * 5 / 9 : v;
+    Factor f = factor(code);
+    return f.multiply ? v / f.k : v * f.k;
 }
 
 }  // namespace
