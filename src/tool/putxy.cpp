@@ -100,10 +100,14 @@ void putwindow_args(const char* s, std::span<const char* const> args) {
             ++row;
             col = w.x1;
             break;
-        default:
-            if (row >= 0 && row < platform::SCREEN_ROWS && col >= 0 && col < platform::SCREEN_COLS)
-                video[row][col] = platform::Cell{static_cast<uint8_t>(*p), static_cast<uint8_t>(attr)};
+        default: {
+            // Past column 80 the text runs on into the next row, as in the
+            // cell array; only cells off the screen are dropped.
+            int off = row * platform::SCREEN_COLS + col;
+            if (off >= 0 && off < CELLS)
+                cell_at(off) = platform::Cell{static_cast<uint8_t>(*p), static_cast<uint8_t>(attr)};
             ++col;
+        }
         }
         ++p;
         if (resume && *p == '\0') {
