@@ -26,8 +26,8 @@ void BM_StartToFirstScreen(benchmark::State& state) {
         PtyTerminal term(80, 25);
         auto t0 = std::chrono::steady_clock::now();
         term.spawn(WATT_EXE, {}, {"TERM=xterm-256color", "COLORTERM=truecolor"});
-        // The file name field is drawn with the whole worksheet in one frame.
-        if (!term.wait_for_text("NONAME.WAT")) state.SkipWithError("no first screen");
+        // The notice on the last line closes the first frame.
+        if (!term.wait_for_text("Kavex Heater Sizer  Version 1.0")) state.SkipWithError("no first screen");
         auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
         term.drain(std::chrono::milliseconds(50));

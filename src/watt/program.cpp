@@ -16,9 +16,18 @@
 
 namespace watt {
 
-void watt_main(int /*argc*/, char** /*argv*/) {
+namespace {
+
+// The toolkit's two per-program settings.
+void toolkit_settings() {
     tool::fltpt_rule = tool::FltRule::watt;
     tool::select_extra_style = tool::ExtraStyle::key_source;
+}
+
+}  // namespace
+
+void watt_main(int /*argc*/, char** /*argv*/) {
+    toolkit_settings();
     tool::color();
     initvar();
     dialogs::log_path();
@@ -32,6 +41,7 @@ void reset_program() {
     conio::reset();
     platform::video_clear();
     tool::set_color_scheme();
+    toolkit_settings();
     std::memset(column, 0, sizeof column);
     ncol = 5;
     firstcol = 0;
