@@ -8,3 +8,12 @@ namespace platform {
 std::string current_directory();
 
 }  // namespace platform
+
+namespace platform {
+
+// Finds a data file: the current directory, then each directory of PATH,
+// then beside the executable, then the installed data directory. The name
+// matches as given, in lower case or in upper case. "" when not found.
+std::string find_data_file(const std::string& name);
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// Heat of each column by the formula of its type, and the three totals.
+#pragma once
+
+namespace watt {
+
+// Natural convection by configuration (0 rectangular block, 1 vertical
+// cylinder, 2 horizontal cylinder, 3 vertical plate, 4 horizontal plate
+// facing up, 5 facing down): laminar-to-turbulent Rayleigh number, laminar
+// and turbulent shape factors. fcl is the factor shown in the worksheet.
+extern const float rayleigh[6];
+extern const float fcl[6];
+extern const float fct[6];
+
+void calcconv(int col);
+void calcconduc(int col);
+void calcrad(int col);
+void calcwarmup(int col);
+void calcprocess(int col);
+
+// The calculation of the column's type (nothing for an unknown type).
+void calc_column(int col);
+
+// Recomputes ssheat, wuheat and totalheat from all columns and shows them.
+void update_totals();
+
+// Runs every column's calculation, in column order.
+void recalc_all();
+
+}  // namespace watt
