@@ -7,10 +7,19 @@ namespace watt {
 // cylinder, 2 horizontal cylinder, 3 vertical plate, 4 horizontal plate
 // facing up, 5 facing down): laminar-to-turbulent Rayleigh number, laminar
 // and turbulent shape factors. fcl is the factor shown in the worksheet.
+// 32-bit on purpose: the formulas use these values as rounded.
 extern const float rayleigh[6];
 extern const float fcl[6];
 extern const float fct[6];
 
+constexpr double BTUH_PER_WATT = 3.412;
+// A heat or temperature difference counts as positive above this.
+constexpr double POSITIVE_MIN = 0.00001;
+
+// Each stores the column's heat (a result, or BLANK when an input is missing
+// or the result is negative or not finite) and refreshes the totals; with
+// automatic calculation off they do nothing. Reaching the formula clears
+// change.
 void calcconv(int col);
 void calcconduc(int col);
 void calcrad(int col);

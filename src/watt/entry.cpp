@@ -1,22 +1,299 @@
 #include "watt/entry.h"
 
+#include "platform/console.h"
+#include "tool/box.h"
+#include "tool/getstrs.h"
 #include "tool/kbd.h"
+#include "tool/keys.h"
+#include "tool/putxy.h"
+#include "tool/select.h"
+#include "watt/calc.h"
 #include "watt/column.h"
+#include "watt/mass.h"
+#include "watt/screen.h"
+#include "watt/shapes.h"
+#include "watt/typed.h"
+#include "watt/units.h"
 
 namespace watt {
 
+using namespace tool;
+
 namespace {
 
-// A row the column does not use: wait for one key and hand it back.
-int wait_one_key(int, int) { return tool::KbdGetC(); }
+constexpr int FIELD = 10;
+
+// An entry buffer: up to 10 characters, the terminator and the edit flag.
+struct Field {
+    char text[FIELD + 2] = {};
+    bool untouched() const { return text[FIELD + 1] == 1; }
+};
+
+int cell_x(int col) { return (col - firstcol) * 12 + 22; }
+
+// Edits an empty field over the cell.
+int edit_cell(int row, int col, Field& f) { return getstring(cell_x(col), row + 4, FIELD, f.text); }
+
+// A row its type does not use: one key, nothing stored.
+int not_used(int, int) { return KbdGetC(); }
+
+bool is_warmup(int col) { return column[col].type == TYPE_WARMUP; }
+
+// The error window of a temperature out of range; returns the key that closed it.
+int temperature_refused(int x2, const char* text) {
+    openwindow(35, 12, x2, 16, " Error ", "");
+    putwindow(text);
+    int key = KbdGetC();
+    closewindow();
+    return key;
+}
+
+// A row holding a value typed in a plain field. store decides what an
+// accepted number does to the row.
+template <class Store>
+int plain_field(int row, int col, char code, Store store) {
+    Field f;
+    int key = edit_cell(row, col, f);
+    if (f.untouched()) return key;
+    change = 1;
+    float v;
+    if (typed_number(code, f.text, v)) store(v, f.text);
+    return key;
+}
+
+// Area rows of radiation and conduction, with their own prompts.
+int area_entry(int row, int col, const char* prompt) {
+    put_msg(prompt, dimname[dimunit]);
+    lookup();
+    return getarea(row, col);
+}
+
+// Runs an entry routine and then the zero check on the same row.
+int with_zero_check(int (*entry)(int, int), int row, int col) {
+    int key = entry(row, col);
+    check_zero(row, col);
+    return key;
+}
+
+// The common end of every handler: a pending change marks the worksheet
+// altered and recalculates the column.
+int finish(int col, int key) {
+    if (change == 1) {
+        anychange = 1;
+        calc_column(col);
+    }
+    return key;
+}
 
 }  // namespace
 
-int get_conv(int row, int c) { return wait_one_key(row, c); }
-int get_conduc(int row, int c) { return wait_one_key(row, c); }
-int get_rad(int row, int c) { return wait_one_key(row, c); }
-int get_process(int row, int c) { return wait_one_key(row, c); }
-int get_warmup(int row, int c) { return wait_one_key(row, c); }
+void check_zero(int row, int col) {
+    if (column[col].vars[row] < 0.00001) column[col].vars[row] = BLANK;
+}
+
+int check_temps(int row, int col) {
+    if (!is_warmup(col)) return 1;
+    double t = column[col].vars[row];
+    bool other = false;
+    for (int k = 0; k < ncol && !other; ++k)
+        if (k != col && column[k].type == TYPE_WARMUP && column[k].vars[row] != t) other = true;
+    if (!other) return 1;
+
+    openwindow(20, 8, 61, 14, " Caution ", " Choose then press RETURN ");
+    putwindow(
+        "All warmup columns must have the same\nvalues for ambient, initial, and final\ntemperature.  Do you "
+        "want to:\n{C}opy this temperature to other columns\nC{a}ncel the change");
+    static const int keys[] = {'c', 'a', 0};
+    if (select(21, 12, 0, 2, 2, 40, ret0, keys, nullptr) == 1) return 0;
+
+    for (int k = 0; k < ncol; ++k) {
+        if (column[k].type != TYPE_WARMUP) continue;
+        bool replaced = column[k].vars[row] != t;
+        column[k].vars[row] = t;
+        print_col(k);
+        if (replaced) calcwarmup(k);
+    }
+    // Those calculations clear the pending change; this column's own entry
+    // still has to be counted and calculated by its handler.
+    change = 1;
+    return 1;
+}
+
+int gettemp(int row, int col) {
+    Field f;
+    int key = edit_cell(row, col, f);
+    if (f.untouched()) return key;
+    change = 1;
+    float t;
+    if (!typed_number('t', f.text, t)) return key;
+    if (t < -460) return temperature_refused(55, "Temperature too low\n  Please reenter.\n   {Press a key.}");
+    if (t > 2000) return temperature_refused(56, "Temperature too high\n  Please reenter.\n   {Press a key.}");
+    if (f.text[0] == '\0') {
+        column[col].vars[row] = BLANK;
+        return key;
+    }
+    double old = column[col].vars[row];
+    column[col].vars[row] = t;
+    if (check_temps(row, col) == 0) column[col].vars[row] = old;
+    return key;
+}
+
+int getamb(int row, int col) {
+    put_msg("Enter the ambient (surrounding) temperature in @.", tempname[tempunit]);
+    return gettemp(row, col);
+}
+
+int getinit(int row, int col) {
+    put_msg("Enter the initial (starting) temperature in @.", tempname[tempunit]);
+    return gettemp(row, col);
+}
+
+int gettf(int row, int col) {
+    put_msg("Enter the final (desired) temperature in @.", tempname[tempunit]);
+    return gettemp(row, col);
+}
+
+int getheat(int row, int c, const char* description) {
+    col& k = column[c];
+    put_msg("Enter @ or '=' for automatic calculation (Calc now @)", description, k.autocalc == 1 ? "ON" : "OFF");
+    Field f;
+    convert_back('x', static_cast<float>(k.vars[ROW_HEAT]), f.text);
+    int key = edit_cell(row, c, f);
+    if (f.untouched()) return key;
+    if (f.text[0] == '=') {
+        k.autocalc = 1;
+        change = 1;
+        return key;
+    }
+    float v;
+    if (!typed_number('x', f.text, v)) return key;
+    k.autocalc = 0;
+    k.vars[ROW_HEAT] = v;
+    update_totals();
+    return key;
+}
+
+int getlabel(int row, int col) {
+    put_msg("Enter an optional comment to describe the data in this column.");
+    put_cursor(row, col);
+    return getstring(cell_x(col), 4, FIELD, column[col].desc);
+}
+
+int get_time(int row, int col) {
+    put_msg("Enter the desired @ time in @.", is_warmup(col) ? "warmup" : "process cycle", timename[timeunit]);
+    return plain_field(row, col, 'i', [col](float v, const char*) { column[col].vars[ROW_TIME] = v; });
+}
+
+namespace {
+
+// Air velocity and flow length: empty clears, a negative value is dropped.
+void store_air(int col, int row, float v, const char* text) {
+    if (text[0] == '\0')
+        column[col].vars[row] = BLANK;
+    else if (v >= 0)
+        column[col].vars[row] = v;
+}
+
+}  // namespace
+
+int getairvel(int row, int col) {
+    put_msg("If heat sink is exposed to moving air, enter velocity in @.", velname[velunit]);
+    return plain_field(row, col, 'v', [col](float v, const char* t) { store_air(col, ROW_AIRVEL, v, t); });
+}
+
+int getairlen(int row, int col) {
+    put_msg("Enter length of heat sink, in @, parallel to moving air flow.", dimname[dimunit]);
+    return plain_field(row, col, 'd', [col](float v, const char* t) { store_air(col, ROW_AIRLEN, v, t); });
+}
+
+int getpathlen(int row, int col) {
+    put_msg("Enter length of the conductive path or thickness of the insulation in @.", dimname[dimunit]);
+    return plain_field(row, col, 'c', [col](float v, const char*) { column[col].vars[ROW_PATHLEN] = v; });
+}
+
+int get_conv(int row, int c) {
+    int key;
+    switch (row) {
+    case ROW_LABEL: key = getlabel(row, c); break;
+    case ROW_AMB: key = getamb(row, c); break;
+    case ROW_TF: key = gettf(row, c); break;
+    case ROW_SAREA: key = with_zero_check(getsarea, row, c); break;
+    case ROW_CONFIG: key = getconfig(row, c); break;
+    case ROW_CHARLEN: key = getcharlen(row, c); break;
+    case ROW_AIRVEL: key = with_zero_check(getairvel, row, c); break;
+    case ROW_AIRLEN: key = with_zero_check(getairlen, row, c); break;
+    case ROW_HEAT: key = getheat(row, c, "convection loss"); break;
+    default: key = not_used(row, c); break;
+    }
+    return finish(c, key);
+}
+
+int get_conduc(int row, int c) {
+    int key;
+    switch (row) {
+    case ROW_LABEL: key = getlabel(row, c); break;
+    case ROW_AMB: key = getamb(row, c); break;
+    case ROW_TF: key = gettf(row, c); break;
+    case ROW_PATHLEN: key = with_zero_check(getpathlen, row, c); break;
+    case ROW_CONDUCTIVITY: key = with_zero_check(get_conductivity, row, c); break;
+    case ROW_CAREA:
+        key = area_entry(row, c, "Enter the cross-sectional area of the conductive path in square @, OR");
+        check_zero(row, c);
+        break;
+    case ROW_HEAT: key = getheat(row, c, "conduction loss"); break;
+    default: key = not_used(row, c); break;
+    }
+    return finish(c, key);
+}
+
+int get_rad(int row, int c) {
+    int key;
+    switch (row) {
+    case ROW_LABEL: key = getlabel(row, c); break;
+    case ROW_AMB: key = getamb(row, c); break;
+    case ROW_TF: key = gettf(row, c); break;
+    case ROW_SAREA:
+        key = area_entry(row, c, "Enter the surface area of the heat sink in square @, OR");
+        check_zero(row, c);
+        break;
+    case ROW_EMISSIVITY: key = with_zero_check(get_emissivity, row, c); break;
+    case ROW_HEAT: key = getheat(row, c, "radiant heat loss"); break;
+    default: key = not_used(row, c); break;
+    }
+    return finish(c, key);
+}
+
+int get_process(int row, int c) {
+    int key;
+    switch (row) {
+    case ROW_LABEL: key = getlabel(row, c); break;
+    case ROW_INIT: key = getinit(row, c); break;
+    case ROW_TF: key = gettf(row, c); break;
+    case ROW_MASS: key = with_zero_check(getmass, row, c); break;
+    case ROW_SPHEAT: key = with_zero_check(getspheat, row, c); break;
+    case ROW_LATHT: key = with_zero_check(get_latht, row, c); break;
+    case ROW_TIME: key = with_zero_check(get_time, row, c); break;
+    case ROW_HEAT: key = getheat(row, c, "processing heat"); break;
+    default: key = not_used(row, c); break;
+    }
+    return finish(c, key);
+}
+
+int get_warmup(int row, int c) {
+    int key;
+    switch (row) {
+    case ROW_LABEL: key = getlabel(row, c); break;
+    case ROW_AMB: key = getamb(row, c); break;
+    case ROW_INIT: key = getinit(row, c); break;
+    case ROW_TF: key = gettf(row, c); break;
+    case ROW_MASS: key = with_zero_check(getmass, row, c); break;
+    case ROW_SPHEAT: key = with_zero_check(getspheat, row, c); break;
+    case ROW_TIME: key = with_zero_check(get_time, row, c); break;
+    case ROW_HEAT: key = getheat(row, c, "warmup power"); break;
+    default: key = not_used(row, c); break;
+    }
+    return finish(c, key);
+}
 
 entry_fn entry_handler(int type) {
     switch (type) {
@@ -25,7 +302,7 @@ entry_fn entry_handler(int type) {
     case TYPE_RADIATION: return get_rad;
     case TYPE_PROCESS: return get_process;
     case TYPE_WARMUP: return get_warmup;
-    default: return wait_one_key;
+    default: return not_used;
     }
 }
 

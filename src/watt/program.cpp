@@ -10,6 +10,7 @@
 #include "tool/fltpt.h"
 #include "tool/select.h"
 #include "watt/column.h"
+#include "watt/materials.h"
 #include "watt/router.h"
 #include "watt/screen.h"
 #include "watt/units.h"
@@ -29,6 +30,7 @@ void toolkit_settings() {
 void watt_main(int /*argc*/, char** /*argv*/) {
     toolkit_settings();
     tool::color();
+    get_tables();
     initvar();
     dialogs::log_path();
     show_filename();
@@ -48,6 +50,7 @@ void reset_program() {
     change = anychange = 0;
     lastshape = lastshape1 = lastconfig = 0;
     ssheat = wuheat = totalheat = 0;
+    reset_tables();
     reset_units();
     fill_unit_names();
     std::strcpy(dialogs::fileset.file, "NONAME");

@@ -8,6 +8,7 @@
 #include "tool/select.h"
 #include "watt/column.h"
 #include "watt/entry.h"
+#include "watt/menus.h"
 #include "watt/screen.h"
 
 namespace watt {
@@ -74,6 +75,14 @@ void router() {
         }
 
         switch (k) {
+        case KEY_F4:
+            column_menu(c);
+            // A delete may have taken the cursor's column or scrolled it out of view.
+            if (c > ncol - 1) c = ncol - 1;
+            if (c < firstcol) c = firstcol;
+            if (c > firstcol + 4) c = firstcol + 4;
+            break;
+        case KEY_F6: choose_units(); break;
         case KEY_F10: exitwatt(); break;
         default: break;
         }

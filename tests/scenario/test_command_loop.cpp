@@ -45,7 +45,7 @@ TEST_F(WattScreen, EnterAndEscReenterTheSameCell) {
     start({KEY_DOWN, KEY_RIGHT, KEY_ENTER, KEY_ESC, 'x'});
     EXPECT_EQ(cursor_line(), 5);
     EXPECT_EQ(cursor_col(5), 34);
-    EXPECT_EQ(text(1, 24, 20), "Skip this variable. ");
+    EXPECT_EQ(text(1, 24, 20), "Enter the ambient (s");
 }
 
 TEST_F(WattScreen, ScrollRightMovesTheScreenByOneColumn) {

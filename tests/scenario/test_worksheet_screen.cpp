@@ -86,7 +86,7 @@ TEST_F(WattScreen, CellsShowNumbersMarkersAndTypedHeats) {
     watt::col& w = watt::column[0];
     w.vars[watt::ROW_AMB] = 0;  // zero is a number, not a blank
     w.vars[watt::ROW_TF] = 212;
-    std::strcpy(w.desc, "{Oven}");
+    std::strcpy(watt::column[1].desc, "{Oven}");
     w.autocalc = 0;
     w.vars[watt::ROW_HEAT] = 1250;
     watt::column[1].vars[watt::ROW_HEAT] = 1250;
@@ -97,8 +97,8 @@ TEST_F(WattScreen, CellsShowNumbersMarkersAndTypedHeats) {
     EXPECT_EQ(text(22, 21, 10), "    (1250)");
     EXPECT_EQ(text(34, 21, 10), "      1250");
     // Braces in a description highlight instead of showing.
-    EXPECT_EQ(text(22, 4, 4), "Oven");
-    EXPECT_EQ(attr(22, 4), BOXREV);  // under the cursor
+    EXPECT_EQ(text(34, 4, 4), "Oven");
+    EXPECT_EQ(attr(34, 4), NORMALHI);
     EXPECT_EQ(attr(22, 21), NORMAL);
 }
 

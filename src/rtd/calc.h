@@ -1,0 +1,97 @@
+// The sensor equations: resistance from temperature and temperature from
+// resistance for every element family, the coefficient sets, and the binder
+// that picks the pair and the set for a table. Temperatures are °C and
+// resistances ohms throughout.
+#pragma once
+#include <cstdint>
+
+namespace rtd {
+
+// value (°C or Ω), TCR, coefficient record (or null), R0 → Ω or °C.
+using fnptr = double (*)(double value, double tcr, const void* coeffs, double r0);
+
+// Results for a value outside a function's domain.
+constexpr double NO_RESISTANCE = -1.0;
+constexpr double NO_VALUE = -1000.0;
+
+struct coeff {  // Callendar-Van Dusen A, B, C; or one half of a nickel-iron cubic
+    double a, b, c;
+};
+struct cucoeff {  // ratio at the piece's origin, linear and quadratic terms
+    double r1, a, b;
+};
+struct nifecoeff {  // below 0 °C, and from 0 °C up
+    coeff neg, pos;
+};
+struct nicoeff {  // one segment of a cubic table; from/to only document it
+    double from, to, a, b, c, d;
+};
+struct itscoeff {
+    double a[13];  // reference function below 0.01 °C
+    double b[16];  // its inverse
+    double c[10];  // reference function from 0.01 °C up
+    double d[10];  // its inverse
+};
+struct custitscoeff {  // deviation functions 4 and 8
+    double a4, b4, a8, b8;
+};
+
+extern const coeff tcr3923, tcr392, tcr391, tcr389, tcr385, tcr375;
+extern coeff custompt;
+extern const nifecoeff tcr518, tcr527, tcr262;
+extern const cucoeff t50, t0, t150;
+extern const itscoeff nomits;
+extern custitscoeff customits;
+
+// DIN 43760 nickel: R/R0 = 1 + A·T + B·T² + D·T⁴.
+constexpr double DIN_NI_A = 0.005485;
+constexpr double DIN_NI_B = 6.65e-06;
+constexpr double DIN_NI_D = 2.805e-11;
+
+// The table type last bound; the ITS-90 pair applies the custom deviation
+// functions when it is 3.
+extern int16_t calc_table_type;
+
+// Table types.
+constexpr int16_t TYPE_PT = 0;         // platinum, catalogue CVD set
+constexpr int16_t TYPE_ITS = 1;        // platinum, ITS-90 reference function
+constexpr int16_t TYPE_PT_CUSTOM = 2;  // platinum, custom CVD coefficients
+constexpr int16_t TYPE_ITS_CUSTOM = 3; // ITS-90 with custom deviations
+constexpr int16_t TYPE_CU = 4;         // copper
+constexpr int16_t TYPE_NIFE = 5;       // nickel-iron
+constexpr int16_t TYPE_NI = 6;         // nickel, DIN or TCR 0.00672
+constexpr int16_t TYPE_H = 7;          // Honeywell element
+
+double pt_resistance(double t, double tcr, const void* cvd, double r0);
+double pt_temperature(double r, double tcr, const void* cvd, double r0);
+double cu_resistance(double t, double tcr, const void* cvd, double r0);
+double cu_temperature(double r, double tcr, const void* cvd, double r0);
+double nife_resistance(double t, double tcr, const void* nife, double r0);
+double nife_temperature(double r, double tcr, const void* nife, double r0);
+double din_ni_resistance(double t, double tcr, const void* cos, double r0);
+double din_ni_temperature(double r, double tcr, const void* cos, double r0);
+double us_ni_resistance(double t, double tcr, const void* cos, double r0);
+double us_ni_temperature(double r, double tcr, const void* cos, double r0);
+double its_pt_resistance(double t, double tcr, const void* co, double r0);
+double its_pt_temperature(double r, double tcr, const void* co, double r0);
+
+// W from the reference ratio w0 by n fixed-point steps of the deviation
+// functions of `customits`.
+double its_dev_4(double w0, int n);
+double its_dev_8(double w0, int n);
+
+// Stores type in calc_table_type and, for types 0 … 7, binds the set and the
+// pair for type and TCR into the three out-parameters.
+void assign_equation(int16_t type, double tcr, const void** coeffs, fnptr* rtd_temperature,
+                     fnptr* rtd_resistance);
+
+// True when assign_equation makes a complete binding for this type and TCR
+// and the bound pair accepts that TCR (a nickel-iron or nickel TCR that
+// names no curve, a copper TCR the copper pair refuses, or an unknown type
+// give false).
+bool curve_fits(int16_t type, double tcr);
+
+// Back to the start: no type bound, custom sets zero.
+void reset_equations();
+
+}  // namespace rtd

@@ -1,0 +1,161 @@
+#include "watt/calc.h"
+
+#include <cmath>
+#include <initializer_list>
+
+#include "watt/column.h"
+
+namespace watt {
+
+const float rayleigh[6] = {1e9f, 1e9f, 1e9f, 1e9f, 6.4e8f, 1.9e12f};
+const float fcl[6] = {0.93f, 1.00f, 0.90f, 1.00f, 1.29f, 0.65f};
+const float fct[6] = {1.0f, 1.0f, 1.3f, 1.0f, 1.5f, 1.0f};
+
+namespace {
+
+constexpr double RANKINE = 460;        // °F to °R
+constexpr double STEFAN = 1.713e-9;    // BTU/(hr·ft²·°R⁴)
+
+void store_blank(col& c) {
+    c.vars[ROW_HEAT] = BLANK;
+    update_totals();
+}
+
+// Frame steps 1 and 2: false when the calculation stops here.
+bool inputs_ready(col& c, std::initializer_list<int> required) {
+    if (c.autocalc == 0) return false;
+    for (int r : required)
+        if (c.vars[r] == BLANK) {
+            store_blank(c);
+            return false;
+        }
+    return true;
+}
+
+// A negative heat flows into the device and shows as no value; a heat that
+// is not a number (only from zero divisors the entry never lets through)
+// must not reach the totals either.
+void store_heat(col& c, double heat, bool negative_allowed) {
+    if ((!negative_allowed && heat < 0) || !std::isfinite(heat)) heat = BLANK;
+    c.vars[ROW_HEAT] = heat;
+}
+
+double convection_heat(const col& c) {
+    const double ta = c.vars[ROW_AMB], ts = c.vars[ROW_TF];
+    const double area = c.vars[ROW_SAREA], len = c.vars[ROW_CHARLEN];
+    const double vel = c.vars[ROW_AIRVEL], flow = c.vars[ROW_AIRLEN];
+    const int k = c.config;
+
+    const double tabs = ts + RANKINE;
+    const double tave = (ts + ta) / 2;
+    const double dt = ts - ta;
+
+    double hf = 0;
+    if (vel > 0 && flow > 0) {
+        // ff grows without bound as tabs falls to absolute zero, so there the
+        // flow is taken as turbulent, whose formula stays finite.
+        if (tabs > 0 && vel * flow / std::pow(tabs, 1.73) < 0.0016) {
+            hf = 0.675 * std::sqrt(vel / flow);
+        } else {
+            const double a = -8.4e-10 * tabs * tabs * tabs + 3.15e-6 * tabs * tabs - 0.00433 * tabs + 3.093;
+            const double b = -1.035e-5 * tabs * tabs + 0.0656 * tabs + 1.783;
+            hf = (a * std::pow(flow * vel, 0.8) - b) / flow;
+        }
+    }
+
+    double hn;
+    const double ra = std::exp(-tave / 185) * 2360000 * dt * len * len * len;
+    if (ra <= rayleigh[k]) {
+        hn = std::exp(-tave / 2900) * (fcl[k] * 0.3205) * std::pow(dt / len, 0.25);
+    } else {
+        const double g = std::log(dt + 7);
+        hn = fct[k] * (-0.0275 * g * g + 0.463 * g - 0.763) * (0.6 * (dt / 2 + 530) / (dt / 2 + 460 + ta) + 0.4);
+    }
+
+    const double h = hf > hn ? hf : hn;
+    return area * h * dt / BTUH_PER_WATT;
+}
+
+// calcwarmup without its refresh of the totals; true when it reached the
+// formula.
+bool warmup(col& c) {
+    if (!inputs_ready(c, {ROW_AMB, ROW_INIT, ROW_TF, ROW_MASS, ROW_SPHEAT, ROW_TIME})) return false;
+    change = 0;
+    const double v = c.vars[ROW_MASS] * c.vars[ROW_SPHEAT] * (c.vars[ROW_TF] - c.vars[ROW_INIT]) /
+                     (c.vars[ROW_TIME] * BTUH_PER_WATT);
+    store_heat(c, v, false);
+    return true;
+}
+
+}  // namespace
+
+void calcconv(int i) {
+    col& c = column[i];
+    if (!inputs_ready(c, {ROW_AMB, ROW_INIT, ROW_TF, ROW_SAREA, ROW_CONFIG, ROW_CHARLEN})) return;
+    // A configuration outside the table (only from a damaged file) has no
+    // factor, like a missing one.
+    if (c.vars[ROW_AMB] > c.vars[ROW_TF] || c.config < 0 || c.config > 5) {
+        store_blank(c);
+        return;
+    }
+    change = 0;
+    store_heat(c, convection_heat(c), true);
+    update_totals();
+}
+
+void calcconduc(int i) {
+    col& c = column[i];
+    if (!inputs_ready(c, {ROW_AMB, ROW_TF, ROW_PATHLEN, ROW_CONDUCTIVITY, ROW_CAREA})) return;
+    change = 0;
+    const double v = c.vars[ROW_CONDUCTIVITY] * c.vars[ROW_CAREA] * (c.vars[ROW_TF] - c.vars[ROW_AMB]) /
+                     (c.vars[ROW_PATHLEN] * BTUH_PER_WATT);
+    store_heat(c, v, false);
+    update_totals();
+}
+
+void calcrad(int i) {
+    col& c = column[i];
+    if (!inputs_ready(c, {ROW_AMB, ROW_TF, ROW_SAREA, ROW_EMISSIVITY})) return;
+    change = 0;
+    const double tar = c.vars[ROW_AMB] + RANKINE;
+    const double tfr = c.vars[ROW_TF] + RANKINE;
+    const double v = (tfr * tfr * tfr * tfr - tar * tar * tar * tar) *
+                     (c.vars[ROW_EMISSIVITY] * c.vars[ROW_SAREA] * STEFAN) / BTUH_PER_WATT;
+    store_heat(c, v, false);
+    update_totals();
+}
+
+void calcwarmup(int i) {
+    if (warmup(column[i])) update_totals();
+}
+
+void calcprocess(int i) {
+    col& c = column[i];
+    if (c.autocalc == 0) return;
+    if (!warmup(c)) return;
+    update_totals();
+    if (c.vars[ROW_LATHT] > POSITIVE_MIN) {
+        // A negative sensible part is already BLANK and counts as nothing.
+        const double sensible = c.vars[ROW_HEAT] == BLANK ? 0 : c.vars[ROW_HEAT];
+        const double latent = c.vars[ROW_MASS] * c.vars[ROW_LATHT] / (c.vars[ROW_TIME] * BTUH_PER_WATT);
+        store_heat(c, sensible + latent, false);
+    }
+    update_totals();
+}
+
+void calc_column(int i) {
+    switch (column[i].type) {
+    case TYPE_CONVECTION: calcconv(i); break;
+    case TYPE_CONDUCTION: calcconduc(i); break;
+    case TYPE_RADIATION: calcrad(i); break;
+    case TYPE_PROCESS: calcprocess(i); break;
+    case TYPE_WARMUP: calcwarmup(i); break;
+    default: break;
+    }
+}
+
+void recalc_all() {
+    for (int i = 0; i < ncol; ++i) calc_column(i);
+}
+
+}  // namespace watt
