@@ -1,6 +1,9 @@
 // What recalculating a full worksheet costs.
 #include <benchmark/benchmark.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include "watt/calc.h"
 #include "watt/column.h"
 #include "watt/program.h"
@@ -42,6 +45,9 @@ void BM_RecalcAll(benchmark::State& state) {
         watt::update_totals();
         benchmark::DoNotOptimize(watt::totalheat);
     }
+    int heated = 0;
+    for (int i = 0; i < watt::ncol; ++i) heated += watt::column[i].vars[watt::ROW_HEAT] > 0;
+    state.counters["heated"] = heated;
 }
 BENCHMARK(BM_RecalcAll)->Unit(benchmark::kMicrosecond);
 

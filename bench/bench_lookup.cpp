@@ -24,7 +24,8 @@ namespace {
 // terminal does, and counting the bytes.
 class Counting : public platform::Headless {
 public:
-    Counting(std::vector<int> keys, platform::ColorMode mode) : Headless(std::move(keys), mode), presenter_(mode) {}
+    Counting(std::vector<int> keys, platform::ColorMode mode)
+        : Headless(std::move(keys), mode), presenter_(mode) {}
     int next_key() override {
         present_now();
         return Headless::next_key();
@@ -36,18 +37,26 @@ private:
     platform::Presenter presenter_;
 };
 
-// 200 materials in ten groups, names and values of ordinary length.
+// 200 lines of names and values as varied as real ones, ten headings among
+// them.
 void load_200() {
     static const std::string path = [] {
+        static const char* const base[] = {
+            "Aluminium", "Copper",          "Brass", "Carbon steel",    "Stainless steel",
+            "Nylon",     "Polypropylene",   "Glass", "Ethylene glycol", "Mineral wool",
+            "Cast iron", "Silicone rubber", "Zinc"};
+        static const char* const kind[] = {"pure", "alloy 6061", "cast",       "sheet (rolled)",
+                                           "foam", "grade 316",  "filled 30%", "hot"};
         auto p = std::filesystem::temp_directory_path() / "bench_lookup_WATT1.DAT";
         std::ofstream out(p);
+        char line[128];
         for (int i = 0; i < 200; ++i) {
-            char line[96];
             if (i % 20 == 0)
-                std::snprintf(line, sizeof line, "{Group %d of materials, 1, 1, 1, 1\n", i / 20 + 1);
+                std::snprintf(line, sizeof line, "{Group %d, 1, 1, 1, 1\n", i / 20 + 1);
             else
-                std::snprintf(line, sizeof line, "Material number %d, alloy %c, %.1f, %.3f, %.1f, %.1f\n", i,
-                              'A' + i % 26, 100 + i * 2.5, 0.05 + i * 0.004, 1 + i * 7.3, 10 + i * 1.7);
+                std::snprintf(line, sizeof line, "%s %s, %.1f, %.3f, %.2f, %.1f\n", base[i % 13], kind[i % 8],
+                              40 + (i * 37) % 700 + 0.1 * (i % 10), 0.03 + (i * 13) % 97 / 100.0,
+                              0.1 + (i * 61) % 2900 / 3.0, 5 + (i * 17) % 900 / 1.3);
             out << line;
         }
         return p.string();
@@ -78,6 +87,8 @@ size_t list_bytes(const std::vector<int>& keys, platform::ColorMode mode) {
 void run(benchmark::State& state, const std::vector<int>& keys) {
     auto mode = static_cast<platform::ColorMode>(state.range(0));
     size_t bytes = 0;
+    load_200();
+    if (watt::nspheat != 200) state.SkipWithError("the list is not 200 long");
     for (auto _ : state) {
         bytes = list_bytes(keys, mode);
         benchmark::DoNotOptimize(bytes);
@@ -91,9 +102,7 @@ void BM_PickListScrollDownToEnd(benchmark::State& state) {
     run(state, std::vector<int>(199, tool::KEY_DOWN));
 }
 
-void BM_PickListPageDownToEnd(benchmark::State& state) {
-    run(state, std::vector<int>(18, tool::KEY_PGDN));
-}
+void BM_PickListPageDownToEnd(benchmark::State& state) { run(state, std::vector<int>(18, tool::KEY_PGDN)); }
 
 void BM_PickListEnd(benchmark::State& state) { run(state, {tool::KEY_END}); }
 

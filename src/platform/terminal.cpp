@@ -308,7 +308,19 @@ bool Terminal::read_input() {
     return true;
 }
 
+// Takes in whatever the terminal has sent, without waiting.
+void Terminal::read_pending() {
+    for (;;) {
+        pollfd pf{tty.in, POLLIN, 0};
+        if (::poll(&pf, 1, 0) <= 0 || !(pf.revents & POLLIN) || !read_input()) break;
+    }
+}
+
 int Terminal::next_key() {
+    // Keys already typed are answered before the screen is shown again, so a
+    // held-down or pasted run of keys redraws once, not once per key.
+    read_pending();
+    if (auto k = decoder_.poll(now_ms())) return *k;
     present();
     for (;;) {
         if (auto k = decoder_.poll(now_ms())) return *k;
@@ -329,10 +341,7 @@ int Terminal::next_key() {
 
 bool Terminal::key_waiting() {
     present();
-    for (;;) {
-        pollfd pf{tty.in, POLLIN, 0};
-        if (::poll(&pf, 1, 0) <= 0 || !(pf.revents & POLLIN) || !read_input()) break;
-    }
+    read_pending();
     return !too_small_ && decoder_.ready(now_ms());
 }
 

@@ -80,6 +80,7 @@ private:
     void draw();
     void read_size();
     bool read_input();
+    void read_pending();
 
     ColorMode mode_;
     KeyDecoder decoder_;

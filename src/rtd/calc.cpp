@@ -75,6 +75,11 @@ const nicoeff trcoeff[16] = {
 };
 
 // Written so that NaN falls outside too.
+// Newton steps of the iterative inverses. Two leave up to 1.5e-6 °C on the
+// platinum curves and 0.035 °C on the 0.00527 nickel-iron curve at the cold
+// end; a third brings every family below 1e-5 °C.
+constexpr int NEWTON_STEPS = 3;
+
 bool within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
 // Highest coefficient first.
@@ -138,7 +143,7 @@ double pt_temperature(double r, double, const void* cvd, double r0) {
     const auto& k = *static_cast<const coeff*>(cvd);
     if (r >= r0) return quadratic_root(k.a, k.b, q);
     double t = (q - 1.0) / (k.a + 100.0 * k.b);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < NEWTON_STEPS; ++i) {
         double f = 1.0 - q + k.a * t + k.b * t * t + k.c * t * t * t * (t - 100.0);
         double df = k.a + 2.0 * k.b * t + k.c * t * t * (4.0 * t - 300.0);
         t -= f / df;
@@ -189,7 +194,7 @@ double nife_temperature(double r, double tcr, const void* nife, double r0) {
     const coeff& k = r >= r0 ? set.pos : set.neg;
     if (near(tcr, 0.00518, 7e-06)) return quadratic_root(k.a, k.b, q);
     double t = (q - 1.0) / (k.a + 100.0 * k.b);
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < NEWTON_STEPS; ++i) {
         double f = 1.0 - q + t * (k.a + t * (k.b + t * k.c));
         double df = k.a + t * (2.0 * k.b + 3.0 * k.c * t);
         t -= f / df;
@@ -208,7 +213,7 @@ double din_ni_temperature(double r, double, const void* cos, double r0) {
     double q = r / r0;
     if (!within(q, 0.694, 2.233)) return NO_VALUE;
     double t = (q - 1.0) / 0.00618;
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < NEWTON_STEPS; ++i) {
         double t2 = t * t;
         double f = 1.0 - q + DIN_NI_A * t + DIN_NI_B * t2 + DIN_NI_D * t2 * t2;
         double df = DIN_NI_A + 2.0 * DIN_NI_B * t + 4.0 * DIN_NI_D * t2 * t;

@@ -15,18 +15,22 @@
 
 namespace rtd {
 
+namespace {
+
+constexpr settings START_SETTINGS = {'C', 0, 1.0f, {0, 100}, 0, 0, nullptr, nullptr, nullptr};
+
+}  // namespace
+
 table table_list[TABLE_SLOTS];
 uint16_t ntables = 0;
 int16_t cust = 1;
 int16_t t = 100;
 int16_t table_type = 0;
 char element[4] = "XX";
-settings curset;
+settings curset = START_SETTINGS;
 char catalogue_note[76] = "";
 
 namespace {
-
-constexpr settings START_SETTINGS = {'C', 0, 1.0f, {0, 100}, 0, 0, nullptr, nullptr, nullptr};
 
 void default_quit() {
     conio::textmode_reset();
@@ -159,7 +163,7 @@ const char* refusal(const Fields& f, char* buf, size_t n) {
         return "range end out of bounds";
     if (!curve_fits(type, f.tcr)) {
         const char* family = type == TYPE_NIFE ? "nickel-iron" : type == TYPE_NI ? "nickel" : "copper";
-        std::snprintf(buf, n, "TCR %g names no %s curve", static_cast<double>(f.tcr), family);
+        std::snprintf(buf, n, "TCR %g fits no %s curve", static_cast<double>(f.tcr), family);
         return buf;
     }
     return nullptr;
@@ -217,8 +221,8 @@ int read_tables(const char* path) {
         std::snprintf(catalogue_note, sizeof catalogue_note, "OHMTABLE.DAT line %d left out: %s.", first_refused,
                       first_reason);
     else if (refused > 1)
-        std::snprintf(catalogue_note, sizeof catalogue_note, "OHMTABLE.DAT: %d lines left out; line %d: %s.", refused,
-                      first_refused, first_reason);
+        std::snprintf(catalogue_note, sizeof catalogue_note, "OHMTABLE.DAT line %d (+%d) left out: %s.",
+                      first_refused, refused - 1, first_reason);
     return ntables;
 }
 
@@ -229,7 +233,7 @@ void get_tables() {
     conio::clrscr();
     conio::cputs("Cannot open data file OHMTABLE.DAT.  Press a key to exit ...");
     while (!conio::kbhit()) platform::frontend().pause(50);
-    catalogue_quit();
+    if (catalogue_quit) catalogue_quit();
     platform::end_program(0);
 }
 

@@ -16,9 +16,21 @@ namespace {
 constexpr double RANKINE = 460;        // °F to °R
 constexpr double STEFAN = 1.713e-9;    // BTU/(hr·ft²·°R⁴)
 
+// While recalc_all runs, the totals are refreshed once at its end: drawing
+// them after every column is most of the cost and leaves the same screen.
+bool batch = false;
+bool batch_stored = false;
+
+void refresh_totals() {
+    if (batch)
+        batch_stored = true;
+    else
+        update_totals();
+}
+
 void store_blank(col& c) {
     c.vars[ROW_HEAT] = BLANK;
-    update_totals();
+    refresh_totals();
 }
 
 // Frame steps 1 and 2: false when the calculation stops here.
@@ -100,7 +112,7 @@ void calcconv(int i) {
     }
     change = 0;
     store_heat(c, convection_heat(c), true);
-    update_totals();
+    refresh_totals();
 }
 
 void calcconduc(int i) {
@@ -110,7 +122,7 @@ void calcconduc(int i) {
     const double v = c.vars[ROW_CONDUCTIVITY] * c.vars[ROW_CAREA] * (c.vars[ROW_TF] - c.vars[ROW_AMB]) /
                      (c.vars[ROW_PATHLEN] * BTUH_PER_WATT);
     store_heat(c, v, false);
-    update_totals();
+    refresh_totals();
 }
 
 void calcrad(int i) {
@@ -122,25 +134,25 @@ void calcrad(int i) {
     const double v = (tfr * tfr * tfr * tfr - tar * tar * tar * tar) *
                      (c.vars[ROW_EMISSIVITY] * c.vars[ROW_SAREA] * STEFAN) / BTUH_PER_WATT;
     store_heat(c, v, false);
-    update_totals();
+    refresh_totals();
 }
 
 void calcwarmup(int i) {
-    if (warmup(column[i])) update_totals();
+    if (warmup(column[i])) refresh_totals();
 }
 
 void calcprocess(int i) {
     col& c = column[i];
     if (c.autocalc == 0) return;
     if (!warmup(c)) return;
-    update_totals();
+    refresh_totals();
     if (c.vars[ROW_LATHT] > POSITIVE_MIN) {
         // A negative sensible part is already BLANK and counts as nothing.
         const double sensible = c.vars[ROW_HEAT] == BLANK ? 0 : c.vars[ROW_HEAT];
         const double latent = c.vars[ROW_MASS] * c.vars[ROW_LATHT] / (c.vars[ROW_TIME] * BTUH_PER_WATT);
         store_heat(c, sensible + latent, false);
     }
-    update_totals();
+    refresh_totals();
 }
 
 void calc_column(int i) {
@@ -155,7 +167,12 @@ void calc_column(int i) {
 }
 
 void recalc_all() {
+    batch = true;
+    batch_stored = false;
     for (int i = 0; i < ncol; ++i) calc_column(i);
+    batch = false;
+    // Only a column that stored a heat refreshes the totals.
+    if (batch_stored) update_totals();
 }
 
 }  // namespace watt

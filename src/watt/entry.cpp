@@ -8,6 +8,7 @@
 #include "tool/putxy.h"
 #include "tool/select.h"
 #include "watt/calc.h"
+#include "watt/cell_field.h"
 #include "watt/column.h"
 #include "watt/mass.h"
 #include "watt/screen.h"
@@ -20,19 +21,6 @@ namespace watt {
 using namespace tool;
 
 namespace {
-
-constexpr int FIELD = 10;
-
-// An entry buffer: up to 10 characters, the terminator and the edit flag.
-struct Field {
-    char text[FIELD + 2] = {};
-    bool untouched() const { return text[FIELD + 1] == 1; }
-};
-
-int cell_x(int col) { return (col - firstcol) * 12 + 22; }
-
-// Edits an empty field over the cell.
-int edit_cell(int row, int col, Field& f) { return getstring(cell_x(col), row + 4, FIELD, f.text); }
 
 // A row its type does not use: one key, nothing stored.
 int not_used(int, int) { return KbdGetC(); }
@@ -48,41 +36,11 @@ int temperature_refused(int x2, const char* text) {
     return key;
 }
 
-// A row holding a value typed in a plain field. store decides what an
-// accepted number does to the row.
-template <class Store>
-int plain_field(int row, int col, char code, Store store) {
-    Field f;
-    int key = edit_cell(row, col, f);
-    if (f.untouched()) return key;
-    change = 1;
-    float v;
-    if (typed_number(code, f.text, v)) store(v, f.text);
-    return key;
-}
-
 // Area rows of radiation and conduction, with their own prompts.
 int area_entry(int row, int col, const char* prompt) {
     put_msg(prompt, dimname[dimunit]);
     lookup();
     return getarea(row, col);
-}
-
-// Runs an entry routine and then the zero check on the same row.
-int with_zero_check(int (*entry)(int, int), int row, int col) {
-    int key = entry(row, col);
-    check_zero(row, col);
-    return key;
-}
-
-// The common end of every handler: a pending change marks the worksheet
-// altered and recalculates the column.
-int finish(int col, int key) {
-    if (change == 1) {
-        anychange = 1;
-        calc_column(col);
-    }
-    return key;
 }
 
 }  // namespace
@@ -120,7 +78,7 @@ int check_temps(int row, int col) {
 }
 
 int gettemp(int row, int col) {
-    Field f;
+    value_field f;
     int key = edit_cell(row, col, f);
     if (f.untouched()) return key;
     change = 1;
@@ -156,7 +114,7 @@ int gettf(int row, int col) {
 int getheat(int row, int c, const char* description) {
     col& k = column[c];
     put_msg("Enter @ or '=' for automatic calculation (Calc now @)", description, k.autocalc == 1 ? "ON" : "OFF");
-    Field f;
+    value_field f;
     convert_back('x', static_cast<float>(k.vars[ROW_HEAT]), f.text);
     int key = edit_cell(row, c, f);
     if (f.untouched()) return key;
@@ -176,12 +134,12 @@ int getheat(int row, int c, const char* description) {
 int getlabel(int row, int col) {
     put_msg("Enter an optional comment to describe the data in this column.");
     put_cursor(row, col);
-    return getstring(cell_x(col), 4, FIELD, column[col].desc);
+    return getstring(column_x(col - firstcol), 4, value_field::LEN, column[col].desc);
 }
 
 int get_time(int row, int col) {
     put_msg("Enter the desired @ time in @.", is_warmup(col) ? "warmup" : "process cycle", timename[timeunit]);
-    return plain_field(row, col, 'i', [col](float v, const char*) { column[col].vars[ROW_TIME] = v; });
+    return typed_cell(row, col, 'i', [col](float v, const char*) { column[col].vars[ROW_TIME] = v; });
 }
 
 namespace {
@@ -198,102 +156,114 @@ void store_air(int col, int row, float v, const char* text) {
 
 int getairvel(int row, int col) {
     put_msg("If heat sink is exposed to moving air, enter velocity in @.", velname[velunit]);
-    return plain_field(row, col, 'v', [col](float v, const char* t) { store_air(col, ROW_AIRVEL, v, t); });
+    return typed_cell(row, col, 'v', [col](float v, const char* t) { store_air(col, ROW_AIRVEL, v, t); });
 }
 
 int getairlen(int row, int col) {
     put_msg("Enter length of heat sink, in @, parallel to moving air flow.", dimname[dimunit]);
-    return plain_field(row, col, 'd', [col](float v, const char* t) { store_air(col, ROW_AIRLEN, v, t); });
+    return typed_cell(row, col, 'd', [col](float v, const char* t) { store_air(col, ROW_AIRLEN, v, t); });
 }
 
 int getpathlen(int row, int col) {
     put_msg("Enter length of the conductive path or thickness of the insulation in @.", dimname[dimunit]);
-    return plain_field(row, col, 'c', [col](float v, const char*) { column[col].vars[ROW_PATHLEN] = v; });
+    return typed_cell(row, col, 'c', [col](float v, const char*) { column[col].vars[ROW_PATHLEN] = v; });
 }
 
-int get_conv(int row, int c) {
-    int key;
-    switch (row) {
-    case ROW_LABEL: key = getlabel(row, c); break;
-    case ROW_AMB: key = getamb(row, c); break;
-    case ROW_TF: key = gettf(row, c); break;
-    case ROW_SAREA: key = with_zero_check(getsarea, row, c); break;
-    case ROW_CONFIG: key = getconfig(row, c); break;
-    case ROW_CHARLEN: key = getcharlen(row, c); break;
-    case ROW_AIRVEL: key = with_zero_check(getairvel, row, c); break;
-    case ROW_AIRLEN: key = with_zero_check(getairlen, row, c); break;
-    case ROW_HEAT: key = getheat(row, c, "convection loss"); break;
-    default: key = not_used(row, c); break;
-    }
-    return finish(c, key);
+namespace {
+
+int getcarea(int row, int col) {
+    return area_entry(row, col, "Enter the cross-sectional area of the conductive path in square @, OR");
 }
 
-int get_conduc(int row, int c) {
-    int key;
-    switch (row) {
-    case ROW_LABEL: key = getlabel(row, c); break;
-    case ROW_AMB: key = getamb(row, c); break;
-    case ROW_TF: key = gettf(row, c); break;
-    case ROW_PATHLEN: key = with_zero_check(getpathlen, row, c); break;
-    case ROW_CONDUCTIVITY: key = with_zero_check(get_conductivity, row, c); break;
-    case ROW_CAREA:
-        key = area_entry(row, c, "Enter the cross-sectional area of the conductive path in square @, OR");
-        check_zero(row, c);
-        break;
-    case ROW_HEAT: key = getheat(row, c, "conduction loss"); break;
-    default: key = not_used(row, c); break;
+int getrarea(int row, int col) { return area_entry(row, col, "Enter the surface area of the heat sink in square @, OR"); }
+
+// What each row of a column type runs; rows left out are not used by it.
+struct RowEntry {
+    entry_fn fn = nullptr;
+    bool zero_check = false;
+};
+
+struct TypeEntries {
+    const char* heat;  // what the heat row asks for
+    RowEntry rows[NROWS];
+
+    TypeEntries& on(int row, entry_fn fn, bool zero_check = false) {
+        rows[row] = {fn, zero_check};
+        return *this;
     }
-    return finish(c, key);
+};
+
+constexpr bool ZERO_CHECK = true;
+
+const TypeEntries CONVECTION = TypeEntries{"convection loss", {}}
+                                   .on(ROW_LABEL, getlabel)
+                                   .on(ROW_AMB, getamb)
+                                   .on(ROW_TF, gettf)
+                                   .on(ROW_SAREA, getsarea, ZERO_CHECK)
+                                   .on(ROW_CONFIG, getconfig)
+                                   .on(ROW_CHARLEN, getcharlen)
+                                   .on(ROW_AIRVEL, getairvel, ZERO_CHECK)
+                                   .on(ROW_AIRLEN, getairlen, ZERO_CHECK);
+
+const TypeEntries CONDUCTION = TypeEntries{"conduction loss", {}}
+                                   .on(ROW_LABEL, getlabel)
+                                   .on(ROW_AMB, getamb)
+                                   .on(ROW_TF, gettf)
+                                   .on(ROW_PATHLEN, getpathlen, ZERO_CHECK)
+                                   .on(ROW_CONDUCTIVITY, get_conductivity, ZERO_CHECK)
+                                   .on(ROW_CAREA, getcarea, ZERO_CHECK);
+
+const TypeEntries RADIATION = TypeEntries{"radiant heat loss", {}}
+                                  .on(ROW_LABEL, getlabel)
+                                  .on(ROW_AMB, getamb)
+                                  .on(ROW_TF, gettf)
+                                  .on(ROW_SAREA, getrarea, ZERO_CHECK)
+                                  .on(ROW_EMISSIVITY, get_emissivity, ZERO_CHECK);
+
+const TypeEntries PROCESS = TypeEntries{"processing heat", {}}
+                                .on(ROW_LABEL, getlabel)
+                                .on(ROW_INIT, getinit)
+                                .on(ROW_TF, gettf)
+                                .on(ROW_MASS, getmass, ZERO_CHECK)
+                                .on(ROW_SPHEAT, getspheat, ZERO_CHECK)
+                                .on(ROW_LATHT, get_latht, ZERO_CHECK)
+                                .on(ROW_TIME, get_time, ZERO_CHECK);
+
+const TypeEntries WARMUP = TypeEntries{"warmup power", {}}
+                               .on(ROW_LABEL, getlabel)
+                               .on(ROW_AMB, getamb)
+                               .on(ROW_INIT, getinit)
+                               .on(ROW_TF, gettf)
+                               .on(ROW_MASS, getmass, ZERO_CHECK)
+                               .on(ROW_SPHEAT, getspheat, ZERO_CHECK)
+                               .on(ROW_TIME, get_time, ZERO_CHECK);
+
+// The column handler: the row's routine (and its zero check); then a pending
+// change marks the worksheet altered and recalculates the column.
+int handle(const TypeEntries& t, int row, int c) {
+    int key;
+    if (row == ROW_HEAT) {
+        key = getheat(row, c, t.heat);
+    } else if (row >= 0 && row < NROWS && t.rows[row].fn) {
+        key = t.rows[row].fn(row, c);
+        if (t.rows[row].zero_check) check_zero(row, c);
+    } else {
+        key = not_used(row, c);
+    }
+    if (change == 1) {
+        anychange = 1;
+        calc_column(c);
+    }
+    return key;
 }
 
-int get_rad(int row, int c) {
-    int key;
-    switch (row) {
-    case ROW_LABEL: key = getlabel(row, c); break;
-    case ROW_AMB: key = getamb(row, c); break;
-    case ROW_TF: key = gettf(row, c); break;
-    case ROW_SAREA:
-        key = area_entry(row, c, "Enter the surface area of the heat sink in square @, OR");
-        check_zero(row, c);
-        break;
-    case ROW_EMISSIVITY: key = with_zero_check(get_emissivity, row, c); break;
-    case ROW_HEAT: key = getheat(row, c, "radiant heat loss"); break;
-    default: key = not_used(row, c); break;
-    }
-    return finish(c, key);
-}
+}  // namespace
 
-int get_process(int row, int c) {
-    int key;
-    switch (row) {
-    case ROW_LABEL: key = getlabel(row, c); break;
-    case ROW_INIT: key = getinit(row, c); break;
-    case ROW_TF: key = gettf(row, c); break;
-    case ROW_MASS: key = with_zero_check(getmass, row, c); break;
-    case ROW_SPHEAT: key = with_zero_check(getspheat, row, c); break;
-    case ROW_LATHT: key = with_zero_check(get_latht, row, c); break;
-    case ROW_TIME: key = with_zero_check(get_time, row, c); break;
-    case ROW_HEAT: key = getheat(row, c, "processing heat"); break;
-    default: key = not_used(row, c); break;
-    }
-    return finish(c, key);
-}
-
-int get_warmup(int row, int c) {
-    int key;
-    switch (row) {
-    case ROW_LABEL: key = getlabel(row, c); break;
-    case ROW_AMB: key = getamb(row, c); break;
-    case ROW_INIT: key = getinit(row, c); break;
-    case ROW_TF: key = gettf(row, c); break;
-    case ROW_MASS: key = with_zero_check(getmass, row, c); break;
-    case ROW_SPHEAT: key = with_zero_check(getspheat, row, c); break;
-    case ROW_TIME: key = with_zero_check(get_time, row, c); break;
-    case ROW_HEAT: key = getheat(row, c, "warmup power"); break;
-    default: key = not_used(row, c); break;
-    }
-    return finish(c, key);
-}
+int get_conv(int row, int c) { return handle(CONVECTION, row, c); }
+int get_conduc(int row, int c) { return handle(CONDUCTION, row, c); }
+int get_rad(int row, int c) { return handle(RADIATION, row, c); }
+int get_process(int row, int c) { return handle(PROCESS, row, c); }
+int get_warmup(int row, int c) { return handle(WARMUP, row, c); }
 
 entry_fn entry_handler(int type) {
     switch (type) {

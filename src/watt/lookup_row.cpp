@@ -11,14 +11,8 @@
 namespace watt {
 
 bool typed_or_f1(int row, int col, char code, int store, int& key) {
-    value_field f;
-    key = tool::getstring(column_x(col - firstcol), row + 4, value_field::LEN, f.text);
-    if (key == tool::KEY_F1) return true;
-    if (f.untouched()) return false;
-    change = 1;
-    float v;
-    if (typed_number(code, f.text, v)) column[col].vars[store] = v;
-    return false;
+    key = typed_cell(row, col, code, [col, store](float v, const char*) { column[col].vars[store] = v; }, true);
+    return key == tool::KEY_F1;
 }
 
 int pick_material(const pick_list& p, int start) {

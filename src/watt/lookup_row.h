@@ -2,17 +2,10 @@
 // pick-list window over a material table.
 #pragma once
 #include "tool/select.h"
+#include "watt/cell_field.h"
 #include "watt/materials.h"
 
 namespace watt {
-
-// A 10-character field buffer: the text, its terminator, getstring's edit
-// flag, and room for the widest text convert_back writes.
-struct value_field {
-    static constexpr int LEN = 10;
-    char text[16] = {};
-    bool untouched() const { return text[LEN + 1] == 1; }
-};
 
 // Runs an empty field on the cell of row. True when it ended with F1 (the
 // look-up is wanted). Otherwise a typed value, converted by code, goes into

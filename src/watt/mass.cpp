@@ -2,10 +2,8 @@
 // computed from a block or a cylinder).
 #include "watt/mass.h"
 
-#include <algorithm>
-#include <iterator>
+#include <cmath>
 #include <limits>
-#include <string_view>
 
 #include "platform/cp437.h"
 #include "tool/box.h"
@@ -15,6 +13,7 @@
 #include "tool/putxy.h"
 #include "tool/select.h"
 #include "watt/column.h"
+#include "watt/dim_fields.h"
 #include "watt/lookup_row.h"
 #include "watt/screen.h"
 #include "watt/typed.h"
@@ -45,40 +44,12 @@ int edit_value(int y, char code, float& v) {
     return key;
 }
 
-// Dimension fields of the volume dialogs. Only a field whose text was
-// changed is read back, so confirming the offered texts (rounded for show)
-// leaves the remembered dimensions exact.
-struct dimension {
-    value_field f;
-    char offered[16];
-    explicit dimension(float v) {
-        convert_back('d', v, f.text);
-        std::copy(std::begin(f.text), std::end(f.text), offered);
-    }
-    // True when a changed text was accepted into v.
-    bool read_back(float& v) const {
-        return std::string_view(f.text) != std::string_view(offered) && typed_number('d', f.text, v);
-    }
-};
-
-template <size_t N>
-int edit_dimensions(int x, int y, dimension (&d)[N]) {
-    char* fields[N];
-    int lens[N];
-    for (size_t i = 0; i < N; ++i) {
-        fields[i] = d[i].f.text;
-        lens[i] = value_field::LEN;
-    }
-    return tool::getstrs(x, y, static_cast<int>(N), fields, lens);
-}
-
-// A volume too large for the column's field is refused; vol keeps its value.
-void set_volume(int col, double v) {
-    if (v > std::numeric_limits<float>::max()) {
-        error_msg(" Volume too large, not accepted");
-        return;
-    }
-    column[col].vol = static_cast<float>(v);
+// A volume too large for the column's field is refused with the dimensions
+// that gave it.
+bool volume_fits(double v) {
+    if (v <= std::numeric_limits<float>::max()) return true;
+    error_msg(" Volume too large, not accepted");
+    return false;
 }
 
 }  // namespace
@@ -94,9 +65,9 @@ int massextra(int i) {
 
 void density_table(int c) {
     put_msg("Use cursor keys or PageUp/PageDown. Press RETURN to select.");
-    int r = pick_material({6, " Select Density ", "{Material                      Density}", density, ndensity,
-                           show_density},
-                          column[c].index1);
+    int r = pick_material(
+        {6, " Select Density ", "{Material                      Density}", density, ndensity, show_density},
+        column[c].index1);
     if (r < 0) return;
     column[c].index1 = static_cast<int16_t>(r);
     column[c].dens = density[r].x;
@@ -106,26 +77,33 @@ void block_volume(int c) {
     col& k = column[c];
     tool::openwindow(34, 15, 67, 20, " Rectangular block ", "");
     tool::putwindow("Enter dimensions in @.\nLength:\nWidth:\nHeight:\n", dimname[dimunit]);
-    dimension d[3] = {dimension(k.l), dimension(k.w), dimension(k.h)};
-    edit_dimensions(43, 17, d);
+    dim_field d[] = {offered_dim('d', k.l), offered_dim('d', k.w), offered_dim('d', k.h)};
+    edit_dims(43, 17, d);
     tool::closewindow();
-    d[0].read_back(k.l);
-    d[1].read_back(k.w);
-    d[2].read_back(k.h);
-    set_volume(c, static_cast<double>(k.l) * k.w * k.h);
+    float v[3];
+    if (!read_dims(d, v)) return;
+    double vol = static_cast<double>(v[0]) * v[1] * v[2];
+    if (!volume_fits(vol)) return;
+    k.l = v[0], k.w = v[1], k.h = v[2];
+    k.vol = static_cast<float>(vol);
 }
 
 void cylinder_volume(int c) {
     col& k = column[c];
     tool::openwindow(34, 16, 67, 20, " Cylindrical volume ", "");
     tool::putwindow("Enter dimensions in @.\nDiameter:\nLength:\n", dimname[dimunit]);
-    float diameter = 2 * k.radius;
-    dimension d[2] = {dimension(diameter), dimension(k.l)};
-    edit_dimensions(46, 18, d);
+    dim_field d[] = {offered_dim('d', 2 * k.radius), offered_dim('d', k.l)};
+    edit_dims(46, 18, d);
     tool::closewindow();
-    if (d[0].read_back(diameter)) k.radius = diameter / 2;
-    d[1].read_back(k.l);
-    set_volume(c, static_cast<double>(k.l) * k.radius * k.radius * 3.14159);
+    float v[2];
+    if (!read_dims(d, v)) return;
+    // Twice a radius near the float limit does not fit; it then stays.
+    float radius = std::isfinite(v[0]) ? v[0] / 2 : k.radius;
+    double vol = static_cast<double>(v[1]) * radius * radius * 3.14159;
+    if (!volume_fits(vol)) return;
+    k.radius = radius;
+    k.l = v[1];
+    k.vol = static_cast<float>(vol);
 }
 
 int getmass(int row, int c) {

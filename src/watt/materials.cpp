@@ -175,8 +175,9 @@ int read_watt1(const char* path) {
 }
 
 int read_watt2(const char* path) {
-    return read_lines(path, names2, MAX_SURFACES, 1, [] { nemiss = 0; },
-                      [](char* name, const float* v) { append(emiss, nemiss, name, v[0]); });
+    return read_lines(
+        path, names2, MAX_SURFACES, 1, [] { nemiss = 0; },
+        [](char* name, const float* v) { append(emiss, nemiss, name, v[0]); });
 }
 
 void get_tables() {

@@ -1,6 +1,6 @@
 // The four material-property rows: a typed value, or F1 for a pick list.
-#include "tool/keys.h"
 #include "platform/cp437.h"
+#include "tool/keys.h"
 #include "watt/column.h"
 #include "watt/lookup_row.h"
 #include "watt/mass.h"
@@ -38,8 +38,8 @@ int getspheat(int row, int c) {
             column[c].type == TYPE_WARMUP ? "heat sink" : "processed material");
     return property_row(row, c,
                         {ROW_SPHEAT,
-                         {6, " Select Specific Heat ", "{Material                Specific Heat}", spheat, nspheat,
-                          show_spheat},
+                         {6, " Select Specific Heat ", "{Material                Specific Heat}", spheat,
+                          nspheat, show_spheat},
                          &col::index2});
 }
 
@@ -47,29 +47,30 @@ int get_conductivity(int row, int c) {
     put_msg("Enter conductivity of material in (BTU in)/(hr sq ft °F), OR"_cp);
     return property_row(row, c,
                         {ROW_CONDUCTIVITY,
-                         {6, " Select Conductivity ", "{Material                 Conductivity}", conduc, nconduc,
-                          show_conduc},
+                         {6, " Select Conductivity ", "{Material                 Conductivity}", conduc,
+                          nconduc, show_conduc},
                          &col::index1});
 }
 
 int get_emissivity(int row, int c) {
     put_msg("Enter emissivity of the surface, OR");
-    return property_row(row, c,
-                        {ROW_EMISSIVITY,
-                         {6, " Select Emissivity ", "{Material                   Emissivity}", emiss, nemiss,
-                          show_emiss},
-                         &col::index1});
+    return property_row(
+        row, c,
+        {ROW_EMISSIVITY,
+         {6, " Select Emissivity ", "{Material                   Emissivity}", emiss, nemiss, show_emiss},
+         &col::index1});
 }
 
 int get_latht(int row, int c) {
     put_msg("If material melts or vaporizes in processing, enter latent heat in BTU/lb, OR");
-    return property_row(row, c,
-                        {ROW_LATHT,
-                         {3, " Select Latent Heat ",
-                          "Values for solids are latent heat of\nfusion (melting). Values for liquids\nare latent "
-                          "heat of vaporization.\n{Material                  Latent Heat}",
-                          fusion, nfusion, show_latht},
-                         &col::index3});
+    return property_row(
+        row, c,
+        {ROW_LATHT,
+         {3, " Select Latent Heat ",
+          "Values for solids are latent heat of\nfusion (melting). Values for liquids\nare latent "
+          "heat of vaporization.\n{Material                  Latent Heat}",
+          fusion, nfusion, show_latht},
+         &col::index3});
 }
 
 }  // namespace watt

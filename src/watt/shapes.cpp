@@ -116,14 +116,18 @@ int area_from_shape(int row, int c, shape s) {
 
     float v[MAX_DIMS];
     if (!read_dims(fields, v)) return key;
+    // Worked in double: no product of two float dimensions overflows.
     double area = 0;
     switch (s) {
     case RECTANGLE:
-        k.l = v[0], k.w = v[1];
+        k.l = v[0];
+        k.w = v[1];
         area = static_cast<double>(k.l) * k.w;
         break;
     case BLOCK: {
-        k.l = v[0], k.w = v[1], k.h = v[2];
+        k.l = v[0];
+        k.w = v[1];
+        k.h = v[2];
         double l = k.l, w = k.w, h = k.h;
         area = (l * w + l * h + w * h) * 2;
         break;
@@ -263,14 +267,21 @@ int getcharlen(int row, int c) {
     double length = BLANK;
     switch (entry) {
     case 0: {
-        k.l = v[0], k.h = v[1];
+        k.l = v[0];
+        k.h = v[1];
         double l = k.l, h = k.h;
         if (l + h > 0) length = l * h / (l + h);
         break;
     }
     case 1:
-    case 4: k.h = v[0], length = k.h; break;
-    case 2: k.radius = v[0] / 2, length = v[0]; break;
+    case 4:
+        k.h = v[0];
+        length = k.h;
+        break;
+    case 2:
+        k.radius = v[0] / 2;
+        length = v[0];
+        break;
     default:
         if (v[1] > 0) length = 4.0 * v[0] / v[1];
         break;

@@ -69,13 +69,17 @@ TEST_F(Watt, StartScreenTextAndColours) {
 
 TEST_F(Watt, LoneEscIsAKeyAndArrowsMove) {
     start();
+    // Esc abandons the description being typed.
+    term.send("ab");
+    ASSERT_TRUE(term.wait_for([&] { return term.text(21, 3, 2) == "ab"; })) << term.screen_text();
     term.send("\x1b");
-    ASSERT_TRUE(term.wait_for_text("Skip this variable.")) << term.screen_text();
+    ASSERT_TRUE(term.wait_for([&] { return term.text(21, 3, 2) == "  "; })) << term.screen_text();
     EXPECT_EQ(term.bg(21, 3), RED);  // same cell again
 
     term.send("\x1b[B");  // Down
     ASSERT_TRUE(term.wait_for([&] { return term.bg(21, 4) == RED; })) << term.screen_text();
     EXPECT_EQ(term.bg(21, 3), BLUE);
+    EXPECT_TRUE(term.wait_for_text("Enter the ambient (surrounding) temperature"));
     term.send("\x1bOC");  // Right, application cursor form
     ASSERT_TRUE(term.wait_for([&] { return term.bg(33, 4) == RED; }));
     EXPECT_EQ(term.screen_text().find("[B"), std::string::npos);

@@ -36,8 +36,9 @@ std::string watt1_fixture() {
         if (i % 8 == 0)
             s += "{Group " + std::to_string(i) + ", 1, 1, 1, 1\n";
         else
-            s += "Mat" + std::to_string(i) + ", " + std::to_string(100 + i) + ", 0." + std::to_string(10 + i) + ", " +
-                 std::to_string(20 + i) + ", " + std::to_string(50 + i) + "\n";
+            s += "Mat" + std::to_string(i) + ", " + std::to_string(100 + i) + ", 0." +
+                 std::to_string(10 + i) + ", " + std::to_string(20 + i) + ", " + std::to_string(50 + i) +
+                 "\n";
     }
     return s;
 }
@@ -56,18 +57,25 @@ struct Lookups : WattScreen {
 
     void SetUp() override {
         WattScreen::SetUp();
-        reset_tables();
-        initvar();
-        dir = fs::temp_directory_path() /
-              ("watt_lookups_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir =
+            fs::temp_directory_path() /
+            ("watt_lookups_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(dir);
-        read_watt1(file("WATT1.DAT", watt1_fixture()).c_str());
-        read_watt2(file("WATT2.DAT", watt2_fixture()).c_str());
+        file("WATT1.DAT", watt1_fixture());
+        file("WATT2.DAT", watt2_fixture());
+        fresh();
     }
     void TearDown() override {
-        reset_tables();
-        fs::remove_all(dir);
         WattScreen::TearDown();
+        fs::remove_all(dir);
+    }
+
+    // A fresh program over the fixture tables.
+    void fresh() {
+        reset_program();
+        initvar();
+        read_watt1((dir / "WATT1.DAT").string().c_str());
+        read_watt2((dir / "WATT2.DAT").string().c_str());
     }
 
     std::string file(const std::string& name, const std::string& text) {
@@ -91,7 +99,9 @@ struct Lookups : WattScreen {
     }
     int mass(const std::vector<int>& keys, int c = WARMUP) { return run(getmass, ROW_MASS, c, keys); }
 
-    static bool on_line(int line, const std::string& s) { return platform::Headless::row_text(line).find(s) != std::string::npos; }
+    static bool on_line(int line, const std::string& s) {
+        return platform::Headless::row_text(line).find(s) != std::string::npos;
+    }
 };
 
 struct Property {
@@ -106,22 +116,23 @@ struct Property {
 
 const Property properties[] = {
     {"specific heat", getspheat, ROW_SPHEAT, WARMUP, &col::index2, spheat, " Select Specific Heat ", 6},
-    {"conductivity", get_conductivity, ROW_CONDUCTIVITY, CONDUCTION, &col::index1, conduc, " Select Conductivity ", 6},
+    {"conductivity", get_conductivity, ROW_CONDUCTIVITY, CONDUCTION, &col::index1, conduc,
+     " Select Conductivity ", 6},
     {"emissivity", get_emissivity, ROW_EMISSIVITY, RADIATION, &col::index1, emiss, " Select Emissivity ", 6},
     {"latent heat", get_latht, ROW_LATHT, PROCESS, &col::index3, fusion, " Select Latent Heat ", 3},
 };
 
 TEST_F(Lookups, PropertyListOpensOnTheColumnsEntry) {
     for (const Property& p : properties) {
-        reset_program();
-        initvar();
+        fresh();
         column[p.c].*p.index = 3;
         EXPECT_EQ(run(p.routine, p.row, p.c, {KEY_F1}), -1);
         EXPECT_TRUE(on_line(p.title_line, p.title)) << p.name;
         EXPECT_EQ(text(31, 7, 8), "Material") << p.name;
         EXPECT_EQ(attr(31, 7), BOXHI) << p.name;
         std::string name = p.table[3].s;
-        EXPECT_EQ(text(31, 8, static_cast<int>(name.size()) + 1), name + " ") << p.name;  // starts on the entry
+        EXPECT_EQ(text(31, 8, static_cast<int>(name.size()) + 1), name + " ")
+            << p.name;  // starts on the entry
         EXPECT_EQ(attr(31, 8), BOXREV) << p.name;
         EXPECT_EQ(attr(69, 8), BOXREV) << p.name;
         std::string msg = "Use cursor keys or PageUp/PageDown. Press RETURN to select.";
@@ -136,14 +147,13 @@ TEST_F(Lookups, PropertyListStoresThePickedEntry) {
         int picked;
     };
     const Keys ways[] = {
-        {{KEY_F1, KEY_ESC}, 3},             // Esc: the entry the bar started on
+        {{KEY_F1, KEY_ESC}, 3},  // Esc: the entry the bar started on
         {{KEY_F1, KEY_DOWN, KEY_ENTER}, 4},
         {typed("0.7", KEY_F1) + std::vector<int>{KEY_ENTER}, 3},  // F1 drops the typed text
     };
     for (const Property& p : properties)
         for (const Keys& w : ways) {
-            reset_program();
-            initvar();
+            fresh();
             column[p.c].*p.index = 3;
             EXPECT_EQ(run(p.routine, p.row, p.c, w.keys), KEY_ENTER) << p.name;
             EXPECT_EQ(column[p.c].vars[p.row], p.table[w.picked].x) << p.name;
@@ -155,8 +165,7 @@ TEST_F(Lookups, PropertyListStoresThePickedEntry) {
 
 TEST_F(Lookups, PropertyRowTakesATypedValue) {
     for (const Property& p : properties) {
-        reset_program();
-        initvar();
+        fresh();
         EXPECT_EQ(run(p.routine, p.row, p.c, typed("0.25", KEY_DOWN)), KEY_DOWN) << p.name;
         EXPECT_EQ(column[p.c].vars[p.row], 0.25f) << p.name;
         EXPECT_EQ(change, 1) << p.name;
@@ -176,7 +185,8 @@ TEST_F(Lookups, Prompts) {
     };
     const Case cases[] = {
         {getspheat, ROW_SPHEAT, WARMUP, "Enter specific heat of the heat sink in BTU/(lb °F), OR"_cp},
-        {getspheat, ROW_SPHEAT, PROCESS, "Enter specific heat of the processed material in BTU/(lb °F), OR"_cp},
+        {getspheat, ROW_SPHEAT, PROCESS,
+         "Enter specific heat of the processed material in BTU/(lb °F), OR"_cp},
         {get_conductivity, ROW_CONDUCTIVITY, CONDUCTION,
          "Enter conductivity of material in (BTU in)/(hr sq ft °F), OR"_cp},
         {get_emissivity, ROW_EMISSIVITY, RADIATION, "Enter emissivity of the surface, OR"},
@@ -196,19 +206,18 @@ TEST_F(Lookups, ListStartingOnAHeadingOrOutsideTheTable) {
     struct Case {
         int16_t start;
         std::vector<int> keys;
-        int bar_line;     // where the bar stands when the list opens
-        int stored;       // entry stored, -1 for none
+        int bar_line;  // where the bar stands when the list opens
+        int stored;    // entry stored, -1 for none
     };
     const Case cases[] = {
-        {0, {KEY_ENTER}, 9, 1},     // first line a heading: the bar goes down
-        {8, {KEY_ENTER}, 13, 9},    // heading inside the list: shown 4..15, bar on 9
-        {0, {KEY_ESC}, 9, -1},      // Esc would hand back the heading: nothing stored
-        {500, {KEY_ESC}, 19, 15},   // an index beyond the table starts on its last entry
+        {0, {KEY_ENTER}, 9, 1},    // first line a heading: the bar goes down
+        {8, {KEY_ENTER}, 13, 9},   // heading inside the list: shown 4..15, bar on 9
+        {0, {KEY_ESC}, 9, -1},     // Esc would hand back the heading: nothing stored
+        {500, {KEY_ESC}, 19, 15},  // an index beyond the table starts on its last entry
         {-3, {KEY_ENTER}, 9, 1},
     };
     for (const Case& c : cases) {
-        reset_program();
-        initvar();
+        fresh();
         column[WARMUP].index2 = c.start;
         column[WARMUP].vars[ROW_SPHEAT] = 0.5;
         run(getspheat, ROW_SPHEAT, WARMUP, {KEY_F1});
@@ -258,16 +267,15 @@ TEST_F(Lookups, MassIsDensityTimesVolume) {
         double mass;      // row afterwards
     };
     const Case cases[] = {
-        {"typed density and volume, Enter", typed("500", KEY_DOWN) + std::vector<int>{KEY_DOWN} + typed("0.5"), 0,
-         0, 250},
+        {"typed density and volume, Enter",
+         typed("500", KEY_DOWN) + std::vector<int>{KEY_DOWN} + typed("0.5"), 0, 0, 250},
         {"Esc on the look-up line", {KEY_DOWN, KEY_ESC}, 500, 0.5f, 250},
         {"Esc in the density field", {KEY_ESC}, 500, 0.5f, 250},
         {"Enter on the density field", {KEY_ENTER}, 500, 0.5f, 250},
         {"a product of 1e-10 or less leaves the row", {KEY_ENTER}, 1e-6f, 1e-5f, BLANK},
     };
     for (const Case& c : cases) {
-        reset_program();
-        initvar();
+        fresh();
         dimunit = 0;
         column[WARMUP].dens = c.dens;
         column[WARMUP].vol = c.vol;
@@ -312,8 +320,7 @@ TEST_F(Lookups, BlockVolume) {
     EXPECT_EQ(column[WARMUP].h, 3.0f);
     EXPECT_NE(text(46, 13, 10).find('6'), std::string::npos);
 
-    reset_program();
-    initvar();
+    fresh();
     mass(to_entry(4) + typed("12") + typed("24") + typed("36"));  // inches
     EXPECT_FLOAT_EQ(column[WARMUP].vol, 6.0f);
     EXPECT_NE(text(46, 13, 10).find("10368"), std::string::npos) << text(46, 13, 10);
@@ -365,22 +372,22 @@ TEST_F(Lookups, NumbersThatAreNotFiniteAreRefused) {
         std::vector<int> keys;
         float vol, l;  // afterwards; the calculator ends with its Esc
     };
-    const float pi = 3.14159f;
     const Case cases[] = {
         {"mass row", getmass, ROW_MASS, WARMUP, huge, 3, 1},
         {"specific heat row", getspheat, ROW_SPHEAT, WARMUP, huge, 3, 1},
         {"latent heat row", get_latht, ROW_LATHT, PROCESS, huge, 3, 1},
         {"density field", getmass, ROW_MASS, WARMUP, std::vector<int>{KEY_F1} + huge, 3, 1},
-        {"volume field", getmass, ROW_MASS, WARMUP, std::vector<int>{KEY_F1, KEY_DOWN, KEY_DOWN} + huge, 3, 1},
-        {"block length", getmass, ROW_MASS, WARMUP, to_entry(4) + huge + std::vector<int>{KEY_ENTER, KEY_ENTER}, 1,
+        {"volume field", getmass, ROW_MASS, WARMUP, std::vector<int>{KEY_F1, KEY_DOWN, KEY_DOWN} + huge, 3,
          1},
-        {"cylinder diameter", getmass, ROW_MASS, WARMUP, to_entry(5) + huge + std::vector<int>{KEY_ENTER}, pi, 1},
+        {"block length", getmass, ROW_MASS, WARMUP, to_entry(4) + huge + typed("5") + typed("5"), 3, 1},
+        {"cylinder diameter", getmass, ROW_MASS, WARMUP, to_entry(5) + huge + typed("5"), 3, 1},
         {"volume of a huge block", getmass, ROW_MASS, WARMUP,
-         to_entry(4) + typed("1e30") + typed("1e30") + std::vector<int>{KEY_ENTER}, 3, 1e30f / 12},
+         to_entry(4) + typed("1e30") + typed("1e30") + std::vector<int>{KEY_ENTER}, 3, 1},
+        {"volume of a huge cylinder", getmass, ROW_MASS, WARMUP, to_entry(5) + typed("1e38") + typed("1e38"),
+         3, 1},
     };
     for (const Case& c : cases) {
-        reset_program();
-        initvar();
+        fresh();
         col& k = column[c.c];
         k.vars[c.row] = 7;
         k.dens = 2, k.vol = 3, k.l = k.w = k.h = k.radius = 1;
@@ -390,7 +397,8 @@ TEST_F(Lookups, NumbersThatAreNotFiniteAreRefused) {
         EXPECT_TRUE(on_line(15, " Error ")) << c.what;
         EXPECT_TRUE(on_line(16, " too large, not accepted")) << c.what;
 
-        EXPECT_EQ(run(c.routine, c.row, c.c, c.keys + std::vector<int>{KEY_ENTER, KEY_ESC}), KEY_ENTER) << c.what;
+        EXPECT_EQ(run(c.routine, c.row, c.c, c.keys + std::vector<int>{KEY_ENTER, KEY_ESC}), KEY_ENTER)
+            << c.what;
         EXPECT_FLOAT_EQ(k.vol, c.vol) << c.what;
         EXPECT_FLOAT_EQ(k.l, c.l) << c.what;
         EXPECT_EQ(k.dens, 2) << c.what;

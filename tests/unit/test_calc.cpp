@@ -400,6 +400,11 @@ TEST_F(Calc, TypedHeatIsLeftAlone) {
         EXPECT_EQ(ssheat, -7);
         EXPECT_EQ(totalheat, -7);
     }
+    // A worksheet of typed heats only: recalculating it stores nothing, so
+    // the totals stay as they were (as loaded from a file, say).
+    for (int i = 0; i < ncol; ++i) column[i].autocalc = 0;
+    recalc_all();
+    EXPECT_EQ(totalheat, -7);
 }
 
 // Inputs that typing never gives (a damaged worksheet): no infinity, no NaN,

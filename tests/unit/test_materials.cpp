@@ -22,7 +22,8 @@ struct Materials : ::testing::Test {
     void SetUp() override {
         reset_tables();
         dir = fs::temp_directory_path() /
-              ("watt_materials_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("watt_materials_" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(dir);
         conio::reset();
         platform::video_clear();
@@ -67,8 +68,8 @@ TEST_F(Materials, Watt1LinesEnterTheListsOfTheirNumbers) {
         {"heading with its own numbers", "{Metals, 1, 1, 1, 0\nCu, 557.7, 0.092, 2780, 88.6\n", 2,
          "{Metals|Cu", "{Metals|Cu", "{Metals|Cu", "Cu"},
         {"blanks in a name kept, next line's leading blanks not",
-         "Mild steel  , 1, 1, 1, 1\n   Zinc, 1, 1, 1, 1\n\n\n  Tin,1,1,1,1\n", 3, "Mild steel  |Zinc|Tin", nullptr,
-         nullptr, nullptr},
+         "Mild steel  , 1, 1, 1, 1\n   Zinc, 1, 1, 1, 1\n\n\n  Tin,1,1,1,1\n", 3, "Mild steel  |Zinc|Tin",
+         nullptr, nullptr, nullptr},
         {"short line stops the reading", "A, 1, 1, 1, 1\nB, 1, 1\nC, 1, 1, 1, 1\n", 1, "A", "A", "A", "A"},
         {"line without a comma stops", "A, 1, 1, 1, 1\njust words\nC, 1, 1, 1, 1\n", 1, "A", nullptr, nullptr,
          nullptr},
@@ -81,10 +82,18 @@ TEST_F(Materials, Watt1LinesEnterTheListsOfTheirNumbers) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(read_watt1(file("WATT1.DAT", c.text).c_str()), c.lines) << c.what;
-        if (c.dens) { EXPECT_EQ(names(density, ndensity), c.dens) << c.what; }
-        if (c.sph) { EXPECT_EQ(names(spheat, nspheat), c.sph) << c.what; }
-        if (c.cond) { EXPECT_EQ(names(conduc, nconduc), c.cond) << c.what; }
-        if (c.lat) { EXPECT_EQ(names(fusion, nfusion), c.lat) << c.what; }
+        if (c.dens) {
+            EXPECT_EQ(names(density, ndensity), c.dens) << c.what;
+        }
+        if (c.sph) {
+            EXPECT_EQ(names(spheat, nspheat), c.sph) << c.what;
+        }
+        if (c.cond) {
+            EXPECT_EQ(names(conduc, nconduc), c.cond) << c.what;
+        }
+        if (c.lat) {
+            EXPECT_EQ(names(fusion, nfusion), c.lat) << c.what;
+        }
     }
     EXPECT_EQ(ndensity, 200);
     EXPECT_EQ(std::string(density[199].s), "M199");
