@@ -19,6 +19,12 @@ namespace {
 
 constexpr settings START_SETTINGS = {'C', 0, 1.0f, {0, 100}, 0, 0, nullptr, nullptr, nullptr};
 
+void default_quit() {
+    conio::textmode_reset();
+    conio::clrscr();
+    platform::end_program(0);
+}
+
 }  // namespace
 
 table table_list[TABLE_SLOTS];
@@ -29,17 +35,6 @@ int16_t table_type = 0;
 char element[4] = "XX";
 settings curset = START_SETTINGS;
 char catalogue_note[76] = "";
-
-namespace {
-
-void default_quit() {
-    conio::textmode_reset();
-    conio::clrscr();
-    platform::end_program(0);
-}
-
-}  // namespace
-
 std::string (*find_catalogue_file)(const std::string& name) = platform::find_data_file;
 void (*catalogue_quit)() = default_quit;
 
@@ -146,27 +141,25 @@ Line scan_line(const std::string& line, Fields& out) {
     return Line::ok;
 }
 
-// Why a readable line cannot be a catalogue table, or nullptr when it can.
-const char* refusal(const Fields& f, char* buf, size_t n) {
+// Why a readable line cannot be a catalogue table, or "" when it can.
+std::string refusal(const Fields& f) {
     int16_t type = table_type_of(f.code, -1);
     if (type < 0) return "code must start with P, C, F, N or H";
     size_t len = std::strlen(f.code);
     if (f.code[1] == 'X' || f.code[len - 1] == 'X') return "codes with X are kept for custom tables";
     for (int i = 0; i < ntables; ++i)
-        if (std::strcmp(table_list[i].code, f.code) == 0) {
-            std::snprintf(buf, n, "code %s is already in use", f.code);
-            return buf;
-        }
+        if (std::strcmp(table_list[i].code, f.code) == 0) return std::string("code ") + f.code + " is already in use";
     if (!(f.r0 > 0.0f) || !std::isfinite(f.r0)) return "R0 must be above 0";
     if (!std::isfinite(f.tcr)) return "TCR is not a number";
     if (f.min < INT16_MIN || f.min > INT16_MAX || f.max < INT16_MIN || f.max > INT16_MAX)
         return "range end out of bounds";
     if (!curve_fits(type, f.tcr)) {
+        char tcr[32];
+        std::snprintf(tcr, sizeof tcr, "%g", static_cast<double>(f.tcr));
         const char* family = type == TYPE_NIFE ? "nickel-iron" : type == TYPE_NI ? "nickel" : "copper";
-        std::snprintf(buf, n, "TCR %g fits no %s curve", static_cast<double>(f.tcr), family);
-        return buf;
+        return std::string("TCR ") + tcr + " fits no " + family + " curve";
     }
-    return nullptr;
+    return "";
 }
 
 void free_descriptions() {
@@ -188,19 +181,19 @@ int read_tables(const char* path) {
 
     std::string line;
     bool too_long = false;
-    int lineno = 0, refused = 0, first_refused = 0;
-    char first_reason[64] = "";
+    int lineno = 0, refused = 0, first_line = 0;
+    std::string first_reason;
     while (ntables < MAX_TABLES && next_line(f, line, too_long) && !too_long) {
         ++lineno;
         Fields fields;
         Line kind = scan_line(line, fields);
         if (kind == Line::blank) continue;
         if (kind == Line::end) break;
-        char buf[64];
-        if (const char* why = refusal(fields, buf, sizeof buf)) {
+        std::string why = refusal(fields);
+        if (!why.empty()) {
             if (refused++ == 0) {
-                first_refused = lineno;
-                std::snprintf(first_reason, sizeof first_reason, "%s", why);
+                first_line = lineno;
+                first_reason = why;
             }
             continue;
         }
@@ -217,12 +210,12 @@ int read_tables(const char* path) {
     std::fclose(f);
     cust = static_cast<int16_t>(ntables + 1);
 
-    if (refused == 1)
-        std::snprintf(catalogue_note, sizeof catalogue_note, "OHMTABLE.DAT line %d left out: %s.", first_refused,
-                      first_reason);
-    else if (refused > 1)
-        std::snprintf(catalogue_note, sizeof catalogue_note, "OHMTABLE.DAT line %d (+%d) left out: %s.",
-                      first_refused, refused - 1, first_reason);
+    if (refused > 0) {
+        std::string note = "OHMTABLE.DAT line " + std::to_string(first_line);
+        if (refused > 1) note += " (+" + std::to_string(refused - 1) + ")";
+        note += " left out: " + first_reason + ".";
+        copy_cut(catalogue_note, note, 0, note.size(), sizeof catalogue_note - 1);
+    }
     return ntables;
 }
 

@@ -19,7 +19,7 @@ using namespace rtd;
 
 namespace {
 
-struct Catalogue : ::testing::Test {
+struct RtdCatalogue : ::testing::Test {
     inline static void (*const program_quit)() = catalogue_quit;
     std::vector<std::string> files;
 
@@ -79,7 +79,7 @@ std::string lines(int n) {
 
 // What the reader keeps of each small file: the codes in order, one field of
 // one table where it matters, and whether a note explains a left-out line.
-TEST_F(Catalogue, ReaderTakesWhatItCanAndNeverOverruns) {
+TEST_F(RtdCatalogue, ReaderTakesWhatItCanAndNeverOverruns) {
     struct Case {
         const char* what;
         std::string bytes;
@@ -147,7 +147,7 @@ TEST_F(Catalogue, ReaderTakesWhatItCanAndNeverOverruns) {
     }
 }
 
-TEST_F(Catalogue, FieldsAreReadAsWritten) {
+TEST_F(RtdCatalogue, FieldsAreReadAsWritten) {
     std::string path = write(
         "PQ, 100, 0.00385, 0x10, 010,   indented description\n"
         "CU, 9.0346, 0.00427, -0x10, -010,{Copper} 10 ohm\n"
@@ -172,7 +172,7 @@ TEST_F(Catalogue, FieldsAreReadAsWritten) {
     EXPECT_EQ(ntables, 0);
 }
 
-TEST_F(Catalogue, MissingFileShowsTheMessageAndEndsTheProgram) {
+TEST_F(RtdCatalogue, MissingFileShowsTheMessageAndEndsTheProgram) {
     find_catalogue_file = [](const std::string&) { return std::string(); };
     static bool quit_called;
     quit_called = false;
@@ -193,7 +193,7 @@ TEST_F(Catalogue, MissingFileShowsTheMessageAndEndsTheProgram) {
 
 // The shipped catalogue: every line read, bound to the curve its description
 // names, with a range that both functions of that curve serve.
-TEST_F(Catalogue, ShippedCatalogueBindsEveryLineToItsCurve) {
+TEST_F(RtdCatalogue, ShippedCatalogueBindsEveryLineToItsCurve) {
     ASSERT_NE(platform::find_data_file("ohmtable.dat"), "") << "OHMTABLE.DAT beside the tests";
     get_tables();
     struct Expect {
@@ -248,7 +248,7 @@ TEST_F(Catalogue, ShippedCatalogueBindsEveryLineToItsCurve) {
     EXPECT_NEAR(curset.rtd_resistance(25.0, table_list[7].tcr, nullptr, table_list[7].r0), 10.0, 0.001);
 }
 
-TEST_F(Catalogue, TconvertRoundsHalvesAwayFromZero) {
+TEST_F(RtdCatalogue, TconvertRoundsHalvesAwayFromZero) {
     struct Case {
         int16_t f;
         char unit;
@@ -259,7 +259,7 @@ TEST_F(Catalogue, TconvertRoundsHalvesAwayFromZero) {
     for (const Case& c : cases) EXPECT_EQ(tconvert(c.f, c.unit), c.want) << c.f << c.unit;
 }
 
-TEST_F(Catalogue, SetMinMaxGivesTheLeftColumnBoundsInBothDirections) {
+TEST_F(RtdCatalogue, SetMinMaxGivesTheLeftColumnBoundsInBothDirections) {
     std::string path = write(PT);
     ASSERT_EQ(read_tables(path.c_str()), 1);
     select(0);
@@ -290,7 +290,7 @@ TEST_F(Catalogue, SetMinMaxGivesTheLeftColumnBoundsInBothDirections) {
     EXPECT_FLOAT_EQ(convert_to_unit(212), 138.5055f);
 }
 
-TEST_F(Catalogue, ResistanceBoundsBeforeAnyBindingAreTheErrorValue) {
+TEST_F(RtdCatalogue, ResistanceBoundsBeforeAnyBindingAreTheErrorValue) {
     curset.type = 1;
     curset.r = {32, 212};
     set_min_max();  // t is 100 and nothing is bound: no call through a null pointer
@@ -298,7 +298,7 @@ TEST_F(Catalogue, ResistanceBoundsBeforeAnyBindingAreTheErrorValue) {
     EXPECT_EQ(curset.max, -1);
 }
 
-TEST_F(Catalogue, StartValues) {
+TEST_F(RtdCatalogue, StartValues) {
     EXPECT_EQ(t, 100);
     EXPECT_STREQ(element, "XX");
     EXPECT_EQ(curset.unit, 'C');

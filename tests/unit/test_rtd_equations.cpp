@@ -10,7 +10,7 @@ using namespace rtd;
 
 namespace {
 
-struct Equations : ::testing::Test {
+struct RtdEquations : ::testing::Test {
     void SetUp() override { reset_equations(); }
     void TearDown() override { reset_equations(); }
 };
@@ -20,7 +20,7 @@ double above(double x) { return std::nextafter(x, 1e300); }
 
 // Both sides of every bound, with R0 = 1 so that a ratio bound is the
 // argument itself. ok: a result is expected; otherwise the error value.
-TEST_F(Equations, EveryDomainBoundIsInclusiveAndRejectsJustOutside) {
+TEST_F(RtdEquations, EveryDomainBoundIsInclusiveAndRejectsJustOutside) {
     const double CU = 0.00427;
     struct Case {
         const char* what;
@@ -126,7 +126,7 @@ const double iec_pt100[] = {
     372.714, 375.704, 378.683, 381.650, 384.605, 387.549, 390.481,
 };
 
-TEST_F(Equations, PlatinumMatchesTheIecTable) {
+TEST_F(RtdEquations, PlatinumMatchesTheIecTable) {
     ASSERT_EQ(std::size(iec_pt100), 106u);
     for (size_t i = 0; i < std::size(iec_pt100); ++i) {
         double temp = -200.0 + 10.0 * static_cast<double>(i);
@@ -153,7 +153,7 @@ double cvd_exact_temperature(const coeff& k, double q) {
     return 0.5 * (lo + hi);
 }
 
-TEST_F(Equations, PlatinumTemperatureIsTheExactInverseOverTheWholeDomain) {
+TEST_F(RtdEquations, PlatinumTemperatureIsTheExactInverseOverTheWholeDomain) {
     double worst = 0.0;
     for (double q = 0.169; q <= 3.91; q += 0.0007) {
         double got = pt_temperature(q * 100.0, 0.00385, &tcr385, 100.0);
@@ -162,7 +162,7 @@ TEST_F(Equations, PlatinumTemperatureIsTheExactInverseOverTheWholeDomain) {
     EXPECT_LT(worst, 1e-6);
 }
 
-TEST_F(Equations, Its90ReproducesTheDefiningFixedPoints) {
+TEST_F(RtdEquations, Its90ReproducesTheDefiningFixedPoints) {
     struct Point {
         double t90, wr;
     };
@@ -181,7 +181,7 @@ TEST_F(Equations, Its90ReproducesTheDefiningFixedPoints) {
     EXPECT_NEAR(its_pt_resistance(100.0, 0.0, &nomits, 100.0), 139.0, 0.5);
 }
 
-TEST_F(Equations, Its90CustomDeviationsApplyOnlyForType3) {
+TEST_F(RtdEquations, Its90CustomDeviationsApplyOnlyForType3) {
     const void* set = nullptr;
     fnptr temp = nullptr, res = nullptr;
     const double temps[] = {-200.0, -38.8344, 0.0, 0.01, 100.0, 419.527, 900.0};
@@ -209,7 +209,7 @@ TEST_F(Equations, Its90CustomDeviationsApplyOnlyForType3) {
     EXPECT_EQ(res(100.0, 0.0, set, 25.5), plain[4]);
 }
 
-TEST_F(Equations, DeviationFunction4StopsAtANonPositiveIterate) {
+TEST_F(RtdEquations, DeviationFunction4StopsAtANonPositiveIterate) {
     customits = {1.0, 0.0, 0.0, 0.0};
     EXPECT_EQ(its_dev_4(0.01, 2), 0.0);  // first step gives 0.01 - 0.99 < 0
     EXPECT_EQ(its_dev_4(0.0, 2), 0.0);
@@ -220,7 +220,7 @@ TEST_F(Equations, DeviationFunction4StopsAtANonPositiveIterate) {
     EXPECT_EQ(its_pt_resistance(-250.0, 0.0, &nomits, 1.0), -1000.0);
 }
 
-TEST_F(Equations, PiecesAndSegmentsAreChosenByValue) {
+TEST_F(RtdEquations, PiecesAndSegmentsAreChosenByValue) {
     // Copper: -50 and 150 still use the middle piece.
     EXPECT_DOUBLE_EQ(cu_resistance(-50.0, 0.00427, nullptr, 1.0), 1.0 - 50.0 * 0.0042743);
     EXPECT_DOUBLE_EQ(cu_resistance(150.0, 0.00427, nullptr, 1.0), 1.0 + 150.0 * 0.0042743);
@@ -255,7 +255,7 @@ TEST_F(Equations, PiecesAndSegmentsAreChosenByValue) {
 //   Honeywell      1e-9 °C
 //   DIN nickel     1e-9 °C    from -59.8 °C, the lowest ratio the inverse takes
 //   nickel 0.00672 0.02 °C    (two independent segment fits)
-TEST_F(Equations, EveryFamilyRoundTripsWithinItsTolerance) {
+TEST_F(RtdEquations, EveryFamilyRoundTripsWithinItsTolerance) {
     struct Family {
         const char* name;
         int16_t type;
@@ -295,7 +295,7 @@ TEST_F(Equations, EveryFamilyRoundTripsWithinItsTolerance) {
     }
 }
 
-TEST_F(Equations, AssignEquationBindsByTypeAndTcr) {
+TEST_F(RtdEquations, AssignEquationBindsByTypeAndTcr) {
     struct Case {
         int16_t type;
         double tcr;
@@ -334,7 +334,7 @@ TEST_F(Equations, AssignEquationBindsByTypeAndTcr) {
     }
 }
 
-TEST_F(Equations, AssignEquationLeavesWhatItCannotBind) {
+TEST_F(RtdEquations, AssignEquationLeavesWhatItCannotBind) {
     const void* set = &tcr385;
     fnptr temp = pt_temperature, res = pt_resistance;
     for (int16_t type : {int16_t{8}, int16_t{-1}}) {
@@ -367,7 +367,7 @@ TEST_F(Equations, AssignEquationLeavesWhatItCannotBind) {
 
 // Custom coefficients come from the user or a file; ones without a real
 // solution give no value rather than NaN.
-TEST_F(Equations, UnsolvableCustomCoefficientsGiveNoValue) {
+TEST_F(RtdEquations, UnsolvableCustomCoefficientsGiveNoValue) {
     custompt = {0.001, -1e-6, 0.0};  // the quadratic has no real root at this ratio
     EXPECT_EQ(pt_temperature(3.0, 0.0, &custompt, 1.0), -1000.0);
     custompt = {0.0, 0.0, 0.0};  // an unset custom set

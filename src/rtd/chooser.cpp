@@ -1,0 +1,103 @@
+#include "rtd/chooser.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "rtd/calc.h"
+#include "rtd/catalogue.h"
+#include "rtd/screen.h"
+#include "tool/box.h"
+#include "tool/color.h"
+#include "tool/keys.h"
+#include "tool/putxy.h"
+#include "tool/select.h"
+
+namespace rtd {
+
+using namespace tool;
+
+int ret0(int) { return 0; }
+
+int show_table(int i) {
+    const table& tb = table_list[i];
+    conio::cprintf("%-3s   ", tb.code);
+    if (tb.code[0] && tb.code[1] == 'X') conio::cputs("Custom ");
+    switch (tb.code[0]) {
+    case 'P': conio::cputs("Platinum:    "); break;
+    case 'C': conio::cputs("Copper:      "); break;
+    case 'F': conio::cputs("Nickel-Iron: "); break;
+    case 'N': conio::cputs("Nickel:      "); break;
+    case 'H': conio::cputs("Honeywell:   "); break;
+    default: break;
+    }
+    if (tb.tcr > 1e-5)
+        conio::cprintf("%7g Ω at 0°C   %1.5f"_cp, static_cast<double>(tb.r0), static_cast<double>(tb.tcr));
+    else
+        conio::cprintf("%7g Ω at 0°C  Custom TCR"_cp, static_cast<double>(tb.r0));
+    return 0;
+}
+
+int table_info(int i) {
+    putattr(MAIN, 0, 23, 79, 23);
+    putxy(blank_line, 1, 24);
+    if (table_list[i].desc) putxy(table_list[i].desc, 1, 24);
+    return 0;
+}
+
+void show_status() {
+    putxy(blank_line, 1, 24);
+    putxy("{R/T Table:}  ", 1, 24);
+    conio::gotoxy(13, 24);
+    conio::textattr(MAIN);
+    show_table(t);
+}
+
+namespace {
+int16_t first = 1;  // no table chosen yet
+}  // namespace
+
+void reset_chooser() { first = 1; }
+
+void select_table() {
+    int start = (t == cust || t >= ntables) ? 0 : t;
+    std::vector<int> keys(static_cast<size_t>(ntables) + 1, 1);
+    keys.push_back(KEY_ESC);
+    keys.push_back(0);
+    const int esc = ntables + 1;
+
+    openwindow(4, 2, 51, 20, " Select Table ", "");
+    putmsg("Move cursor to table, press Return to select.");
+    putwindow("{                                        TCR \n{Code         Element Type            (Ω/Ω/°C)}"_cp);
+    // A catalogue shorter than the window is listed in fewer lines.
+    int lines = ntables < 15 ? ntables : 15;
+    int b = lines >= 2 ? select(5, 5, start, ntables, lines, 45, show_table, keys.data(), table_info) : 0;
+    if (b < 0) b = 0;
+    closewindow();
+    putattr(NORMAL, 0, 1, 79, 22);
+    conio::textattr(NORMAL);
+    conio::window(1, 2, 80, 23);
+    conio::clrscr();
+    conio::window(1, 1, 80, 25);
+
+    if (b != esc)
+        t = static_cast<int16_t>(b);
+    else if (first == 1)
+        t = 0;
+    show_status();
+    if (b == esc && first != 1) return;
+
+    first = 0;
+    const table& tb = table_list[t];
+    if (std::strcmp(tb.code, element) != 0) {
+        std::memcpy(element, tb.code, sizeof element);
+        curset.r.from = tb.min;
+        curset.r.to = tb.max;
+        table_type = table_type_of(tb.code, table_type);
+        assign_equation(table_type, tb.tcr, &curset.coeff, &curset.rtd_temperature, &curset.rtd_resistance);
+    }
+    set_min_max();
+}
+
+}  // namespace rtd

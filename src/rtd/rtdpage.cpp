@@ -1,0 +1,82 @@
+#include "rtd/rtdpage.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdlib>
+
+#include "platform/console.h"
+
+namespace rtd {
+
+namespace {
+
+constexpr char BLANK_CELL[] = "                ";  // 16 blanks
+constexpr char GAP[] = "    ";
+
+}  // namespace
+
+void print1(FILE* stream, const char* format, ...) {
+    char buf[26];
+    va_list ap;
+    va_start(ap, format);
+    std::vsnprintf(buf, sizeof buf, format, ap);
+    va_end(ap);
+    if (stream == SCREEN)
+        conio::cputs(buf);
+    else
+        std::fputs(buf, stream);
+}
+
+void print_pair(double lvalue, FILE* stream, settings& set, const table& t) {
+    double right;
+    if (set.type == 0) {
+        double tc = set.unit == 'C' ? lvalue : (lvalue - 32) * 5 / 9;
+        right = set.rtd_resistance(tc, t.tcr, set.coeff, t.r0);
+        if (right > 9999.0) set.max = static_cast<int16_t>(std::trunc(lvalue));
+        if (right < 0 || right > 9999.0) {
+            print1(stream, "%s", BLANK_CELL);
+            return;
+        }
+    } else {
+        right = set.rtd_temperature(lvalue, t.tcr, set.coeff, t.r0);
+        if (lvalue > 9999.0) set.max = static_cast<int16_t>(std::trunc(lvalue));
+        if (right < -273.0 || lvalue > 9999.0) {
+            print1(stream, "%s", BLANK_CELL);
+            return;
+        }
+        if (set.unit == 'F') right = right * 9 / 5 + 32;
+    }
+    print1(stream, "%7.1f %8.3f", lvalue, right);
+}
+
+void print_page(FILE* stream, settings& set, const table& t, float* first, float* last, int known, int charcols,
+                int blocks) {
+    const int ncols = (charcols + 2) / 20;
+    const int n = ncols * blocks * 10;
+    const float incr = set.incr;
+    if (known == 1) *first = *last - static_cast<float>(n - 1) * incr;
+
+    // base: first moved down to a whole multiple of ten steps.
+    float steps = *first / incr;
+    long x1 = std::lround(steps);  // halves away from zero
+    long x2 = std::labs(x1 % 10);
+    if (*first < 0) x2 = (10 - x2) % 10;
+    const float base = static_cast<float>(x1 - x2) * incr;
+    *last = base + static_cast<float>(n - 1) * incr;
+
+    for (int b = 0; b < blocks; ++b) {
+        for (int l = 0; l < 10; ++l) {
+            for (int c = 0; c < ncols; ++c) {
+                float v = base + static_cast<float>(c * blocks * 10 + b * 10 + l) * incr;
+                if (v < *first - 0.001 || v > *last + 0.001 || v < set.min || v > set.max)
+                    print1(stream, "%s", BLANK_CELL);
+                else
+                    print_pair(v, stream, set, t);
+                print1(stream, "%s", c < ncols - 1 ? GAP : "\n");
+            }
+        }
+        print1(stream, "\n");
+    }
+}
+
+}  // namespace rtd

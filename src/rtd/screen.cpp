@@ -1,0 +1,68 @@
+#include "rtd/screen.h"
+
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "rtd/catalogue.h"
+#include "tool/box.h"
+#include "tool/color.h"
+#include "tool/kbd.h"
+#include "tool/keys.h"
+#include "tool/putxy.h"
+
+namespace rtd {
+
+using namespace tool;
+
+const char blank_line[80] = "                                                                               ";
+const char blank_line_50[51] = "                                                  ";
+
+namespace {
+
+const char* const MENU_BAR =
+    "{S}elect table   {P}rint table   {Q}uick calc   {C}ustom table   {F}ile   {H}elp   e{X}it";
+const char* const NOTICE = "Kavex Ohmtable version 1.0";
+
+const char* const header_trf = " T (°F)   R  (Ω)    "_cp;
+const char* const header_trc = " T (°C)   R  (Ω)    "_cp;
+const char* const header_rtf = " R  (Ω)   T (°F)    "_cp;
+const char* const header_rtc = " R  (Ω)   T (°C)    "_cp;
+
+}  // namespace
+
+void main_screen() {
+    conio::textattr(NORMAL);
+    conio::clrscr();
+    putattr(MAIN, 0, 0, 79, 0);
+    putattr(MAIN, 0, 23, 79, 23);
+    putattr(MESSAGE, 0, 24, 79, 24);
+    putxy(NOTICE, 55, 25);
+    putxy(MENU_BAR, 4, 1);
+}
+
+void putmsg(const char* s) {
+    putxy(blank_line_50, 1, 25);
+    char cut[51];
+    std::strncpy(cut, s, 50);
+    cut[50] = '\0';
+    putxy(cut, 1, 25);
+}
+
+void error_msg(const char* s) {
+    int n = static_cast<int>(std::strlen(s));
+    if (n > 75) return;
+    int left = (80 - n) / 2;
+    openwindow(left, 15, left + n + 2, 17, " Error ", " Press Return ");
+    putwindow("@", s);
+    while (GETKEY() != KEY_ENTER) {
+    }
+    closewindow();
+}
+
+const char* header_string() {
+    if (curset.type == 0) return curset.unit == 'F' ? header_trf : header_trc;
+    return curset.unit == 'F' ? header_rtf : header_rtc;
+}
+
+}  // namespace rtd

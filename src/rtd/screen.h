@@ -1,0 +1,17 @@
+// The main screen of the table program: menu bar, headings, status and
+// message lines, and the error box.
+#pragma once
+
+namespace rtd {
+
+extern const char blank_line[80];     // 79 blanks
+extern const char blank_line_50[51];  // 50 blanks
+
+void main_screen();
+void putmsg(const char* s);
+void error_msg(const char* s);
+
+// The 20-character column heading for the settings' type and unit.
+const char* header_string();
+
+}  // namespace rtd
