@@ -4,7 +4,8 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all setup build run test test-plain test-asan bench clean
+# `make run-rtd` starts the table program the same way.
+.PHONY: all setup build run run-rtd test test-plain test-asan bench clean
 
 all: build
 
@@ -17,6 +18,9 @@ build: setup
 
 run: build
 	./$(BUILD)/watt
+
+run-rtd: build
+	./$(BUILD)/rtd
 
 test: test-plain test-asan
 

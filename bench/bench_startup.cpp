@@ -40,4 +40,20 @@ void BM_StartToFirstScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
+void BM_RtdStartToFirstScreen(benchmark::State& state) {
+    for (auto _ : state) {
+        PtyTerminal term(80, 25);
+        auto t0 = std::chrono::steady_clock::now();
+        term.spawn(RTD_EXE, {}, {"TERM=xterm-256color", "COLORTERM=truecolor"});
+        // The chooser's last line closes the first frame.
+        if (!term.wait_for_text("H1    Honeywell")) state.SkipWithError("no first screen");
+        auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        term.send("\x1b");
+        term.send("x");
+        term.wait_exit();
+    }
+}
+BENCHMARK(BM_RtdStartToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
 }  // namespace

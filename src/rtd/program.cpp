@@ -6,6 +6,9 @@
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
 #include "rtd/chooser.h"
+#include "rtd/custom.h"
+#include "rtd/print_menu.h"
+#include "rtd/quickcalc.h"
 #include "rtd/router.h"
 #include "rtd/screen.h"
 #include "tool/box.h"
@@ -26,6 +29,8 @@ void toolkit_settings() {
 
 void rtd_main(int /*argc*/, char** /*argv*/) {
     toolkit_settings();
+    menu_commands.calculate = calculate; menu_commands.custom_table = custom_table;
+    menu_commands.print_table = print_table;
     catalogue_quit = quit;
     get_tables();
     dialogs::log_path();
@@ -45,6 +50,9 @@ void reset_program() {
     platform::video_clear();
     tool::set_color_scheme();
     toolkit_settings();
+    menu_commands.calculate = calculate; menu_commands.custom_table = custom_table;
+    menu_commands.print_table = print_table;
+    reset_print_menu();
     reset_catalogue();
     reset_equations();
     reset_chooser();

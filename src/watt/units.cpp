@@ -2,12 +2,11 @@
 
 #include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "platform/cp437.h"
 #include "tool/fltpt.h"
+#include "tool/scan.h"
 
 namespace watt {
 
@@ -99,37 +98,12 @@ void reset_units() {
     velunit = 0;
 }
 
-double scan_number(const char* text) {
-    // Only the plain decimal form: no hexadecimal, infinity or NaN words.
-    const char* p = text;
-    while (*p == ' ' || *p == '\t') ++p;
-    const char* start = p;
-    if (*p == '+' || *p == '-') ++p;
-    bool digits = false;
-    while (std::isdigit(static_cast<unsigned char>(*p))) ++p, digits = true;
-    if (*p == '.') {
-        ++p;
-        while (std::isdigit(static_cast<unsigned char>(*p))) ++p, digits = true;
-    }
-    if (!digits) return 0;
-    if (*p == 'e' || *p == 'E') {
-        const char* q = p + 1;
-        if (*q == '+' || *q == '-') ++q;
-        if (std::isdigit(static_cast<unsigned char>(*q))) {
-            while (std::isdigit(static_cast<unsigned char>(*q))) ++q;
-            p = q;
-        }
-    }
-    std::string number(start, p);
-    return std::strtod(number.c_str(), nullptr);
-}
-
 float convert(char code, const char* text) {
     bool has_digit = false;
     for (const char* p = text; *p; ++p)
         if (std::isdigit(static_cast<unsigned char>(*p))) has_digit = true;
     if (!has_digit) return -0.0f;
-    float typed = static_cast<float>(scan_number(text));
+    float typed = static_cast<float>(tool::scan_number(text));
     auto v = static_cast<float>(to_stored(code, typed));
     if (code != 't' && code != 'x') v = std::fabs(v);
     return v;

@@ -29,8 +29,4 @@ float convert(char code, const char* text);
 // field; buffer holds at least 13 bytes.
 void convert_back(char code, float value, char* buffer);
 
-// The number a typed text starts with, read as a decimal in the general
-// format; 0 when it does not start with one.
-double scan_number(const char* text);
-
 }  // namespace watt

@@ -1,0 +1,110 @@
+#include "rtd/quickcalc.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "rtd/catalogue.h"
+#include "rtd/screen.h"
+#include "tool/box.h"
+#include "tool/color.h"
+#include "tool/fltpt.h"
+#include "tool/getstrs.h"
+#include "tool/keys.h"
+#include "tool/putxy.h"
+#include "tool/scan.h"
+
+namespace rtd {
+
+using namespace tool;
+
+namespace {
+
+constexpr int FIELD_X = 49;
+constexpr int FIELD_LEN = 10;
+constexpr int RES_ROW = 3;  // choice 0
+constexpr int TEMP_ROW = 4; // choice 1
+constexpr float zero = 0.001f;
+constexpr float overflow = 10000.0f;
+
+// Room for a field of FIELD_LEN with its edit flag, and for fltpt's 8 + 3.
+using text = char[16];
+
+// A NaN fails every comparison, so the test is written to refuse it.
+bool in_range(double v, double min, double max) { return std::isfinite(v) && v >= min && v <= max; }
+
+void show_fields(const text rstring, const text tstring) {
+    putattr(BOX, FIELD_X - 1, RES_ROW - 1, 58, TEMP_ROW - 1);
+    conio::textattr(BOX);
+    // Written plainly: a brace typed into a field is text, not mark-up.
+    conio::gotoxy(FIELD_X, RES_ROW);
+    conio::cprintf("%-*.*s", FIELD_LEN + 1, FIELD_LEN, rstring);
+    conio::gotoxy(FIELD_X, TEMP_ROW);
+    conio::cprintf("%-*.*s", FIELD_LEN + 1, FIELD_LEN, tstring);
+}
+
+}  // namespace
+
+void calc_error() { error_msg(" Value is out of table range"); }
+
+void calculate() {
+    if (t < 0 || t >= TABLE_SLOTS || !curset.rtd_resistance || !curset.rtd_temperature) return;
+    const table& tb = table_list[t];
+    const bool fahrenheit = curset.unit == 'F';
+    auto resistance = [&](double c) { return curset.rtd_resistance(c, tb.tcr, curset.coeff, tb.r0); };
+    auto temperature = [&](double r) { return curset.rtd_temperature(r, tb.tcr, curset.coeff, tb.r0); };
+
+    openwindow(30, 2, 60, 5, " Calculate ", "");
+    putmsg("Enter known value; other is calculated.");
+    const char unit[2] = {fahrenheit ? 'F' : 'C', '\0'};
+    putwindow("Resistance (Ω):\nTemperature (°@):"_cp, unit);
+
+    text rstring, tstring, instring;
+    std::strcpy(tstring, fahrenheit ? "32" : "0");
+    double r_ice = resistance(0.0);
+    if (std::isfinite(r_ice))
+        std::snprintf(rstring, sizeof rstring, "%.8g", r_ice);
+    else
+        std::strcpy(rstring, "0");
+    const double min = fahrenheit ? tb.min : tconvert(tb.min, 'C');
+    const double max = fahrenheit ? tb.max : tconvert(tb.max, 'C');
+
+    int choice = 0;
+    for (;;) {
+        show_fields(rstring, tstring);
+        std::strcpy(instring, choice == 0 ? rstring : tstring);
+        int key = getstring(FIELD_X, choice == 0 ? RES_ROW : TEMP_ROW, FIELD_LEN, instring);
+        if (key == KEY_ESC) {
+            closewindow();
+            return;
+        }
+        double value = scan_number(instring);
+        if (choice == 0) {
+            double temp = std::isfinite(value) ? temperature(value) : NO_VALUE;
+            if (fahrenheit) temp = temp * 9.0 / 5.0 + 32.0;
+            if (!in_range(temp, min, max)) {
+                calc_error();
+                continue;
+            }
+            std::strcpy(rstring, instring);
+            fltpt(temp, tstring, 8, zero, overflow);
+            if (key == KEY_DOWN) choice = 1;
+        } else {
+            const bool ok = in_range(value, min, max);
+            double res = ok ? resistance(fahrenheit ? (value - 32.0) * 5.0 / 9.0 : value) : 0.0;
+            // An error value of the equations is shown as it comes; a
+            // non-finite result is not a value at all.
+            if (!ok || !std::isfinite(res)) {
+                calc_error();
+                continue;
+            }
+            std::strcpy(tstring, instring);
+            fltpt(res, rstring, 8, zero, overflow);
+            if (key == KEY_UP) choice = 0;
+        }
+    }
+}
+
+}  // namespace rtd

@@ -1,0 +1,171 @@
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/cp437.h"
+#include "rtd/calc.h"
+#include "rtd/quickcalc.h"
+#include "rtd/router.h"
+#include "rtd_fixture.h"
+#include "tool/color.h"
+
+using namespace tool;
+
+namespace {
+
+struct QuickCalc : RtdScreen {
+    void SetUp() override {
+        RtdScreen::SetUp();
+        load_shipped();
+        choose("P1");  // 100 Ω, 0.00385, −328 … 1562 °F
+    }
+    static void fahrenheit() {
+        rtd::curset.unit = 'F';
+        rtd::set_min_max();
+    }
+    static int calc(const std::vector<int>& script) { return run(script, rtd::calculate); }
+    static std::string resistance() { return trimmed(49, 3, 11); }
+    static std::string temperature() { return trimmed(49, 4, 11); }
+    // The line being edited: 0 resistance, 1 temperature, -1 none.
+    static int editing() { return attr(49, 3) == BOXREV ? 0 : attr(49, 4) == BOXREV ? 1 : -1; }
+};
+
+TEST_F(QuickCalc, OpensOnTheResistanceAtZeroDegrees) {
+    struct Case {
+        char unit;
+        const char* label;
+        const char* temp;
+    } cases[] = {{'C', "Temperature (°C):", "0"}, {'F', "Temperature (°F):", "32"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.unit);
+        rtd::curset.unit = c.unit;
+        ASSERT_EQ(calc({}), -1);
+        EXPECT_EQ(text(30, 2, 31), "┌────────── Calculate ────────┐"_cp);
+        EXPECT_EQ(text(31, 3, 15), "Resistance (Ω):"_cp);
+        EXPECT_EQ(text(31, 4, 17), c.label);
+        EXPECT_EQ(resistance(), "100");
+        EXPECT_EQ(temperature(), c.temp);
+        EXPECT_EQ(editing(), 0);
+        EXPECT_EQ(trimmed(1, 25, 50), "Enter known value; other is calculated.");
+        tool::close_all_windows();
+    }
+}
+
+TEST_F(QuickCalc, ConvertsBothWaysAndTheArrowMovesOnAfterAValidValue) {
+    calc(keys({"138.5055", KEY_DOWN}));
+    EXPECT_EQ(resistance(), "138.5055");
+    EXPECT_EQ(temperature(), "100");
+    EXPECT_EQ(editing(), 1);
+
+    calc(keys({"138.5055", KEY_DOWN, "-100", KEY_UP}));
+    EXPECT_EQ(temperature(), "-100");
+    EXPECT_EQ(resistance(), "60.25584");
+    EXPECT_EQ(editing(), 0);
+
+    // Return computes and stays on the line.
+    calc(keys({"138.5055", KEY_ENTER}));
+    EXPECT_EQ(temperature(), "100");
+    EXPECT_EQ(editing(), 0);
+}
+
+TEST_F(QuickCalc, WorksInFahrenheit) {
+    fahrenheit();
+    calc(keys({KEY_DOWN, "212", KEY_ENTER}));
+    EXPECT_EQ(resistance(), "138.5055");
+    EXPECT_EQ(temperature(), "212");
+    EXPECT_EQ(editing(), 1);
+
+    calc(keys({"138.5055", KEY_ENTER}));
+    EXPECT_EQ(temperature(), "212");
+}
+
+TEST_F(QuickCalc, OutOfRangeShowsTheMessageAndKeepsTheTexts) {
+    calc(keys({"0", KEY_DOWN}));
+    EXPECT_EQ(text(27, 16, 28), " Value is out of table range");
+    EXPECT_TRUE(shows(15, " Error "));
+    EXPECT_TRUE(shows(17, " Press Return "));
+
+    // After Return the same line is edited again with the old texts; Down
+    // after a rejected value does not move on.
+    calc(keys({"0", KEY_DOWN, KEY_ENTER}));
+    EXPECT_EQ(resistance(), "100");
+    EXPECT_EQ(temperature(), "0");
+    EXPECT_EQ(editing(), 0);
+}
+
+TEST_F(QuickCalc, ResistancesWithoutATemperatureInRangeAreRefused) {
+    // No number reads as 0 Ω; far too large is infinite; 391.1 Ω lies beyond
+    // the curve; 390 Ω is within it but above 850 °C... no: 850 °C is 390.48 Ω.
+    for (const char* typed : {"0", "abc", "nan", "inf", "1e999", "-5", "391.1", "390.5"}) {
+        SCOPED_TRACE(typed);
+        calc(keys({typed, KEY_DOWN, KEY_ENTER}));
+        EXPECT_EQ(resistance(), "100");
+        EXPECT_EQ(temperature(), "0");
+        EXPECT_EQ(editing(), 0);
+        tool::close_all_windows();
+    }
+}
+
+TEST_F(QuickCalc, TemperaturesAreCheckedAgainstTheTableRangeInTheUnitShown) {
+    struct Case {
+        char unit;
+        const char* typed;
+        bool accepted;
+    } cases[] = {
+        {'C', "850", true},      {'C', "850.01", false}, {'C', "-200", true},     {'C', "-200.01", false},
+        {'F', "1562", true},     {'F', "1562.1", false}, {'F', "-328", true},     {'F', "-328.1", false},
+        {'C', "1e999", false},   {'C', "-1e999", false}, {'C', "abc", true},      {'C', "nan", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, c.unit) + " " + c.typed);
+        rtd::curset.unit = c.unit;
+        calc(keys({KEY_DOWN, c.typed, KEY_ENTER, KEY_ENTER}));
+        // Text that is no number is the value 0: the resistance at 0 °C
+        // (0 °F is inside the range too, but these cases are in °C).
+        EXPECT_EQ(temperature(), c.accepted ? c.typed : (c.unit == 'C' ? "0" : "32"));
+        EXPECT_EQ(editing(), 1);
+        tool::close_all_windows();
+    }
+}
+
+TEST_F(QuickCalc, TheRangeIsTheTablesNotThePrintRange) {
+    rtd::curset.r = {32, 212};
+    rtd::set_min_max();
+    calc(keys({KEY_DOWN, "500", KEY_ENTER}));
+    EXPECT_EQ(temperature(), "500");
+    EXPECT_EQ(resistance(), "280.9775");
+}
+
+TEST_F(QuickCalc, EscClosesAtOnceWithoutComputing) {
+    std::string before = text(30, 3, 31);
+    EXPECT_EQ(calc(keys({"138.5055", KEY_ESC})), 0);
+    EXPECT_EQ(nwind, 0);
+    EXPECT_EQ(text(30, 3, 31), before);
+}
+
+// Equations that give no finite value are out of range, never shown.
+double no_number(double, double, const void*, double) { return std::numeric_limits<double>::quiet_NaN(); }
+double infinite(double, double, const void*, double) { return std::numeric_limits<double>::infinity(); }
+
+TEST_F(QuickCalc, ANonFiniteResultIsOutOfRange) {
+    rtd::curset.rtd_resistance = no_number;
+    rtd::curset.rtd_temperature = infinite;
+    calc(keys({KEY_DOWN, "10", KEY_ENTER, KEY_ENTER, KEY_UP, "100", KEY_ENTER, KEY_ENTER}));
+    EXPECT_EQ(resistance(), "0");
+    EXPECT_EQ(temperature(), "0");
+    EXPECT_EQ(platform::Headless::row_text(3).find("nan"), std::string::npos);
+
+    calc(keys({KEY_DOWN, "10", KEY_ENTER}));
+    EXPECT_EQ(text(27, 16, 28), " Value is out of table range");
+}
+
+TEST_F(QuickCalc, TheCommandLoopOpensIt) {
+    run({'q'}, [] {
+        rtd::main_screen();
+        rtd::router();
+    });
+    EXPECT_TRUE(shows(2, " Calculate "));
+    EXPECT_EQ(resistance(), "100");
+}
+
+}  // namespace
