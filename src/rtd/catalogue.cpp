@@ -247,9 +247,9 @@ int16_t table_type_of(const char* code, int16_t current) {
     }
 }
 
-namespace {
-
 double round_half_away(double x) { return x > 0.0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5); }
+
+namespace {
 
 double fahrenheit_to_celsius(int16_t f) { return (f - 32) * 5.0 / 9.0; }
 

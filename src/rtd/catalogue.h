@@ -67,6 +67,9 @@ extern char catalogue_note[76];
 // current for any other first letter.
 int16_t table_type_of(const char* code, int16_t current);
 
+// x rounded to a whole number, halves away from zero.
+double round_half_away(double x);
+
 // temp (whole °F) in unit 'F' or 'C', rounded half away from zero.
 int16_t tconvert(int16_t temp, char unit);
 

@@ -18,7 +18,6 @@ namespace rtd {
 
 using namespace tool;
 
-int ret0(int) { return 0; }
 
 int show_table(int i) {
     const table& tb = table_list[i];

@@ -6,7 +6,6 @@ namespace rtd {
 void select_table();
 int show_table(int i);
 int table_info(int i);
-int ret0(int i);
 
 // Writes the status line for the current table.
 void show_status();

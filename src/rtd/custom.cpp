@@ -1,6 +1,5 @@
 #include "rtd/custom.h"
 
-#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -32,8 +31,6 @@ constexpr int COEFF_LEN = 12;
 
 // A field of up to 12 characters with its edit flag, and fltpt's len + 3.
 using field = char[16];
-
-bool within(double v, double lo, double hi) { return std::isfinite(v) && v >= lo && v <= hi; }
 
 void clear_inside() {
     const window& w = windlist[nwind - 1];
@@ -144,7 +141,7 @@ int enter_pt_coeff() {
     putwindow("{C}allendar Van-Dusen equation\n{I}TS-90 equation\n");
     static const int keys[] = {'c', 'i', KEY_ESC, 0};
     int r = 0;
-    switch (select(43, 7, 0, 2, 2, 29, rtd::ret0, keys, nullptr)) {
+    switch (select(43, 7, 0, 2, 2, 29, tool::ret0, keys, nullptr)) {
     case 0:
         r = enter_cvd_coeff();
         closewindow();
@@ -162,7 +159,7 @@ int enter_r0() {
     field s;
     fltpt(table_list[t].r0, s, 8, R0_ZERO, R0_OVERFLOW);
     openwindow(42, 5, 80, 7, " Base resistance ", "");
-    putwindow("Enter R0°C from 1 to 1000 Ω: "_cp);
+    putwindow("Enter R0°C, 0.99 to 6000 Ω: "_cp);
     getstring(71, 6, 8, s);  // after Esc the old value is taken as typed
     double x = scan_number(s);
     if (!within(x, 0.99, 6000.0)) return 0;
@@ -197,7 +194,7 @@ void custom_table() {
         field r0;
         fltpt(table_list[t].r0, r0, 8, R0_ZERO, R0_OVERFLOW);
         putwindow("{P}rint Screen\n{R}0°C:  @ Ω\n{C}ustom platinum coefficients\n"_cp, r0);
-        switch (select(41, 3, 0, 3, 3, 29, rtd::ret0, keys, nullptr)) {
+        switch (select(41, 3, 0, 3, 3, 29, tool::ret0, keys, nullptr)) {
         case 0:
             if (change) {
                 putxy(blank_line, 1, 24);

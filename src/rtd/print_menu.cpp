@@ -77,7 +77,7 @@ bool range_end(const char* text, int16_t stored, char unit, double& f) {
         return true;
     }
     double x = static_cast<double>(v) * 9.0 / 5.0 + 32.0;
-    f = x > 0.0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5);
+    f = round_half_away(x);
     return true;
 }
 
@@ -131,7 +131,7 @@ char get_units(char unit) {
     putmsg("Choose °C or °F."_cp);
     openwindow(14, 8, 47, 11, " Select Temperature Unit ", "");
     putwindow("°{C}\n°{F}"_cp);
-    int r = select(15, 9, unit == 'C' ? 0 : 1, 2, 2, 32, ret0, keys, nullptr);
+    int r = select(15, 9, unit == 'C' ? 0 : 1, 2, 2, 32, tool::ret0, keys, nullptr);
     closewindow();
     return r == 0 ? 'C' : 'F';
 }
@@ -141,7 +141,7 @@ float get_incr() {
     putmsg("Enter table resolution (° or Ω)."_cp);
     openwindow(14, 9, 46, 13, " Select Table Increments ", "");
     putwindow("  0.1\n  1.0\n 10.0");
-    incr1 = static_cast<int16_t>(select(15, 10, incr1, 3, 3, 31, ret0, no_keys, nullptr));
+    incr1 = static_cast<int16_t>(select(15, 10, incr1, 3, 3, 31, tool::ret0, no_keys, nullptr));
     closewindow();
     switch (incr1) {
     case 0: return 0.1f;
@@ -156,7 +156,7 @@ int16_t get_type(int16_t type) {
     openwindow(14, 11, 47, 14, " Select Table Type ", "");
     putwindow("{T}emperature    Resistance\n{R}esistance    Temperature");
     // A type read from a file is 0 or 1; anything else starts on the first line.
-    int r = select(15, 12, type == 1 ? 1 : 0, 2, 2, 32, ret0, keys, nullptr);
+    int r = select(15, 12, type == 1 ? 1 : 0, 2, 2, 32, tool::ret0, keys, nullptr);
     closewindow();
     return static_cast<int16_t>(r);
 }

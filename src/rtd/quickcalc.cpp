@@ -24,19 +24,16 @@ namespace {
 
 constexpr int FIELD_X = 49;
 constexpr int FIELD_LEN = 10;
-constexpr int RES_ROW = 3;  // choice 0
-constexpr int TEMP_ROW = 4; // choice 1
+constexpr int RES_ROW = 3;   // choice 0
+constexpr int TEMP_ROW = 4;  // choice 1
 constexpr float zero = 0.001f;
 constexpr float overflow = 10000.0f;
 
 // Room for a field of FIELD_LEN with its edit flag, and for fltpt's 8 + 3.
 using text = char[16];
 
-// A NaN fails every comparison, so the test is written to refuse it.
-bool in_range(double v, double min, double max) { return std::isfinite(v) && v >= min && v <= max; }
-
 void show_fields(const text rstring, const text tstring) {
-    putattr(BOX, FIELD_X - 1, RES_ROW - 1, 58, TEMP_ROW - 1);
+    putattr(BOX, FIELD_X - 1, RES_ROW - 1, FIELD_X + FIELD_LEN - 1, TEMP_ROW - 1);  // 0-based
     conio::textattr(BOX);
     // Written plainly: a brace typed into a field is text, not mark-up.
     conio::gotoxy(FIELD_X, RES_ROW);
@@ -50,6 +47,7 @@ void show_fields(const text rstring, const text tstring) {
 void calc_error() { error_msg(" Value is out of table range"); }
 
 void calculate() {
+    // Nothing to convert before a table and its curve are chosen.
     if (t < 0 || t >= TABLE_SLOTS || !curset.rtd_resistance || !curset.rtd_temperature) return;
     const table& tb = table_list[t];
     const bool fahrenheit = curset.unit == 'F';
@@ -84,7 +82,7 @@ void calculate() {
         if (choice == 0) {
             double temp = std::isfinite(value) ? temperature(value) : NO_VALUE;
             if (fahrenheit) temp = temp * 9.0 / 5.0 + 32.0;
-            if (!in_range(temp, min, max)) {
+            if (!within(temp, min, max)) {
                 calc_error();
                 continue;
             }
@@ -92,7 +90,7 @@ void calculate() {
             fltpt(temp, tstring, 8, zero, overflow);
             if (key == KEY_DOWN) choice = 1;
         } else {
-            const bool ok = in_range(value, min, max);
+            const bool ok = within(value, min, max);
             double res = ok ? resistance(fahrenheit ? (value - 32.0) * 5.0 / 9.0 : value) : 0.0;
             // An error value of the equations is shown as it comes; a
             // non-finite result is not a value at all.

@@ -1,25 +1,13 @@
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/cp437.h"
-#include "platform/headless.h"
-#include "rtd/catalogue.h"
-#include "rtd/chooser.h"
 #include "rtd/print_menu.h"
-#include "rtd/program.h"
 #include "rtd/router.h"
-#include "rtd/screen.h"
-#include "tool/box.h"
+#include "rtd_fixture.h"
 #include "tool/color.h"
-#include "tool/keys.h"
 
 using namespace tool;
-using platform::Headless;
 
 namespace {
 
@@ -28,61 +16,37 @@ const char* const CATALOGUE =
     "PQ, 100, 0.00385, -328, 1562, Platinum test table\n"
     "NQ, 100, 0.00618, -76, 356, Nickel test table\n";
 
-std::vector<int> typed(const std::string& s) { return {s.begin(), s.end()}; }
-std::vector<int> operator+(std::vector<int> a, const std::vector<int>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 int printer_calls = 0, disk_calls = 0;
 
-struct RtdPrintMenu : ::testing::Test {
+struct RtdPrintMenu : RtdScreen {
     void SetUp() override { fresh(); }
-    // A fresh program with the fixture catalogue and its first table chosen.
-    static void fresh() {
-        rtd::reset_program();
-        char name[] = "/tmp/rtd_print_menu_XXXXXX";
-        int fd = mkstemp(name);
-        ASSERT_GE(fd, 0);
-        FILE* f = fdopen(fd, "w");
-        std::fputs(CATALOGUE, f);
-        std::fclose(f);
-        int n = rtd::read_tables(name);
-        unlink(name);
-        ASSERT_EQ(n, 2);
-        choose(0);
-        printer_calls = disk_calls = 0;
-    }
     void TearDown() override {
         rtd::print_dialogs = {};
+        RtdScreen::TearDown();
+    }
+    // A fresh program with the platinum table chosen.
+    static void fresh() {
         rtd::reset_program();
+        load(CATALOGUE);
+        choose("PQ");
+        printer_calls = disk_calls = 0;
     }
 
-    // Chooses table i in the chooser, as the user does.
-    static void choose(int i) {
-        std::vector<int> keys(static_cast<size_t>(i), KEY_DOWN);
-        keys.push_back(KEY_ENTER);
-        Headless hl(keys);
-        ASSERT_EQ(hl.run(rtd::select_table), 0);
-    }
     // The print menu from the main screen; a menu left open by keys that ran
     // out in an earlier run is closed first.
-    static int menu(const std::vector<int>& keys) {
+    static int menu(const std::vector<int>& script) {
         close_all_windows();
-        Headless hl(keys);
-        return hl.run(rtd::print_table);
+        return run(script, rtd::print_table);
     }
     // The command loop over the chosen table; the keys always run out in it.
-    static void loop(const std::vector<int>& keys) {
+    static void loop(const std::vector<int>& script) {
         close_all_windows();
-        Headless hl(keys);
-        hl.run([] {
+        run(script, [] {
             rtd::main_screen();
             rtd::show_status();
             rtd::router();
         });
     }
-    static std::string text(int col, int row, int len) { return Headless::text(col, row, len); }
     // Line i of the print menu's window.
     static std::string menu_line(int i) { return text(17, 3 + i, 28); }
 };
@@ -118,17 +82,17 @@ TEST_F(RtdPrintMenu, MenuShowsTheSettingsInTheirUnits) {
         EXPECT_EQ(menu_line(5), c.incr_text);
         EXPECT_EQ(menu_line(6), c.range);
         EXPECT_EQ(menu_line(7), c.type_text);
-        EXPECT_EQ(Headless::attr(17, 3), BOXREV);  // the bar starts on the screen item
-        EXPECT_EQ(Headless::attr(26, 3), BOXREVHI);
-        EXPECT_EQ(Headless::attr(17, 7), BOXHI);
+        EXPECT_EQ(attr(17, 3), BOXREV);  // the bar starts on the screen item
+        EXPECT_EQ(attr(26, 3), BOXREVHI);
+        EXPECT_EQ(attr(17, 7), BOXHI);
         EXPECT_EQ(text(1, 25, 41), "Prints table to screen, printer, or disk.");
         fresh();
     }
 }
 
 TEST_F(RtdPrintMenu, ScreenEnterAndEscLeaveTheMenu) {
-    for (auto keys : {std::vector<int>{'s'}, {KEY_ENTER}, {KEY_ESC}, {'S'}}) {
-        EXPECT_EQ(menu(keys), 0);
+    for (auto script : {std::vector<int>{'s'}, {KEY_ENTER}, {KEY_ESC}, {'S'}}) {
+        EXPECT_EQ(menu(script), 0);
         EXPECT_EQ(nwind, 0);
     }
 }
@@ -138,7 +102,7 @@ TEST_F(RtdPrintMenu, BarSkipsTheRuleLine) {
     menu({KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER});
     EXPECT_NE(text(14, 8, 34).find(" Select Temperature Unit "), std::string::npos);
     menu({KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_UP});
-    EXPECT_EQ(Headless::attr(17, 5), BOXREV);
+    EXPECT_EQ(attr(17, 5), BOXREV);
 }
 
 TEST_F(RtdPrintMenu, PrinterAndDiskRunTheirDialogsAndReopenTheMenu) {
@@ -147,7 +111,7 @@ TEST_F(RtdPrintMenu, PrinterAndDiskRunTheirDialogsAndReopenTheMenu) {
         EXPECT_EQ(menu({key}), -1);
         EXPECT_EQ(nwind, 1);
         EXPECT_EQ(menu_line(0), "Print to screen             ");
-        EXPECT_EQ(Headless::attr(17, 3), BOXREV);
+        EXPECT_EQ(attr(17, 3), BOXREV);
     }
     rtd::print_dialogs.printer_menu = [] {
         ++printer_calls;
@@ -187,11 +151,11 @@ TEST_F(RtdPrintMenu, PickersOpenOnTheSettingInForce) {
     rtd::curset.type = 1;
     menu({'u'});
     EXPECT_EQ(text(15, 10, 2), std::string("°F"_cp));
-    EXPECT_EQ(Headless::attr(15, 10), BOXREV);
+    EXPECT_EQ(attr(15, 10), BOXREV);
     EXPECT_EQ(text(1, 25, 16), std::string("Choose °C or °F."_cp));
     menu({'t'});
     EXPECT_EQ(text(15, 13, 25), "Resistance    Temperature");
-    EXPECT_EQ(Headless::attr(16, 13), BOXREV);
+    EXPECT_EQ(attr(16, 13), BOXREV);
 }
 
 TEST_F(RtdPrintMenu, EscKeepsEachSetting) {
@@ -236,7 +200,7 @@ TEST_F(RtdPrintMenu, IncrementPickerRemembersItsItem) {
     // A table file sets 10.0; the picker still opens on 0.1, and Esc gives it.
     rtd::curset.incr = 10.0f;
     menu({'i'});
-    EXPECT_EQ(Headless::attr(15, 10), BOXREV);
+    EXPECT_EQ(attr(15, 10), BOXREV);
     EXPECT_EQ(text(1, 25, 32), std::string("Enter table resolution (° or Ω)."_cp));
     menu({'i', KEY_ESC});
     EXPECT_EQ(rtd::curset.incr, 0.1f);
@@ -244,9 +208,8 @@ TEST_F(RtdPrintMenu, IncrementPickerRemembersItsItem) {
     // At start the remembered item is 1.0.
     rtd::reset_program();
     rtd::curset.incr = 10.0f;
-    Headless hl({KEY_ESC});
     float got = 0;
-    hl.run([&] { got = rtd::get_incr(); });
+    run({KEY_ESC}, [&] { got = rtd::get_incr(); });
     EXPECT_EQ(got, 1.0f);
 }
 
@@ -254,48 +217,47 @@ TEST_F(RtdPrintMenu, RangeChecks) {
     const char* const NOT_GREATER = " To must be greater than from";
     const char* const TOO_LOW = " Bottom of range too low";
     const char* const TOO_HIGH = " Top of range too high";
-    const std::vector<int> CLEAR(6, KEY_BACKSPACE);
+    const char* const CLEAR = "\b\b\b\b\b\b";
     struct Case {
-        int table;
+        const char* table;
         char unit;
-        std::vector<int> from, to;
+        const char *from, *to;
         const char* error;  // null when the range is taken
         int16_t r_from, r_to;
     } cases[] = {
-        {0, 'C', typed("0"), typed("100"), nullptr, 32, 212},
-        {0, 'C', typed("-200"), typed("850"), nullptr, -328, 1562},
-        {0, 'C', typed("100"), typed("100"), NOT_GREATER, -328, 1562},
-        {0, 'C', typed("-201"), typed("850"), TOO_LOW, -328, 1562},  // −329.8 °F
-        {0, 'F', typed("-328"), typed("1562"), nullptr, -328, 1562},
-        {0, 'F', typed("-329"), typed("1562"), TOO_LOW, -328, 1562},
-        {0, 'F', typed("0"), typed("1563"), TOO_HIGH, -328, 1562},
-        {0, 'F', typed("-400"), typed("-500"), NOT_GREATER, -328, 1562},  // order before the limits
-        {0, 'F', typed("50 or so"), typed("100"), nullptr, 50, 100},       // the leading number counts
-        {1, 'F', typed("-77"), typed("356"), TOO_LOW, -76, 356},           // the current table's limits
-        {1, 'F', typed("-76"), typed("357"), TOO_HIGH, -76, 356},
+        {"PQ", 'C', "0", "100", nullptr, 32, 212},
+        {"PQ", 'C', "-200", "850", nullptr, -328, 1562},
+        {"PQ", 'C', "100", "100", NOT_GREATER, -328, 1562},
+        {"PQ", 'C', "-201", "850", TOO_LOW, -328, 1562},  // −329.8 °F
+        {"PQ", 'F', "-328", "1562", nullptr, -328, 1562},
+        {"PQ", 'F', "-329", "1562", TOO_LOW, -328, 1562},
+        {"PQ", 'F', "0", "1563", TOO_HIGH, -328, 1562},
+        {"PQ", 'F', "-400", "-500", NOT_GREATER, -328, 1562},  // order before the limits
+        {"PQ", 'F', "50 or so", "100", nullptr, 50, 100},       // the leading number counts
+        {"NQ", 'F', "-77", "356", TOO_LOW, -76, 356},           // the current table's limits
+        {"NQ", 'F', "-76", "357", TOO_HIGH, -76, 356},
         // Text that is not a whole number is refused.
-        {0, 'F', typed("abc"), typed("100"), NOT_GREATER, -328, 1562},
-        {0, 'F', typed("0"), typed("-"), NOT_GREATER, -328, 1562},
-        {0, 'F', CLEAR, typed("100"), NOT_GREATER, -328, 1562},
+        {"PQ", 'F', "abc", "100", NOT_GREATER, -328, 1562},
+        {"PQ", 'F', "0", "-", NOT_GREATER, -328, 1562},
+        {"PQ", 'F', CLEAR, "100", NOT_GREATER, -328, 1562},
         // Numbers past 16 bits are out of range, not wrapped into it.
-        {0, 'F', typed("-65000"), typed("1000"), TOO_LOW, -328, 1562},
-        {0, 'F', typed("66000"), typed("67000"), TOO_HIGH, -328, 1562},
-        {0, 'F', typed("0"), typed("999999999999"), TOO_HIGH, -328, 1562},
-        {0, 'C', typed("-30000"), typed("100"), TOO_LOW, -328, 1562},
-        {0, 'C', typed("0"), typed("20000"), TOO_HIGH, -328, 1562},
+        {"PQ", 'F', "-65000", "1000", TOO_LOW, -328, 1562},
+        {"PQ", 'F', "66000", "67000", TOO_HIGH, -328, 1562},
+        {"PQ", 'F', "0", "999999999999", TOO_HIGH, -328, 1562},
+        {"PQ", 'C', "-30000", "100", TOO_LOW, -328, 1562},
+        {"PQ", 'C', "0", "20000", TOO_HIGH, -328, 1562},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.from.begin(), c.from.end()) + " to " + std::string(c.to.begin(), c.to.end()) +
-                     " " + c.unit);
+        SCOPED_TRACE(std::string(c.table) + " " + c.from + " to " + c.to + " " + c.unit);
         fresh();
-        if (c.table) choose(c.table);
+        choose(c.table);
         rtd::curset.unit = c.unit;
-        Headless hl(c.from + std::vector<int>{KEY_ENTER} + c.to + std::vector<int>{KEY_ENTER});
-        int status = hl.run([] { rtd::get_range(&rtd::curset.r, rtd::curset.unit); });
+        int status =
+            run(keys({c.from, KEY_ENTER, c.to, KEY_ENTER}), [] { rtd::get_range(&rtd::curset.r, rtd::curset.unit); });
         if (c.error) {
             EXPECT_EQ(status, -1);  // waiting in the error window
-            EXPECT_NE(Headless::row_text(16).find(c.error), std::string::npos) << Headless::row_text(16);
-            EXPECT_NE(Headless::row_text(17).find(" Press Return "), std::string::npos);
+            EXPECT_TRUE(shows(16, c.error)) << text(1, 16, 80);
+            EXPECT_TRUE(shows(17, " Press Return "));
         } else {
             EXPECT_EQ(status, 0);
             EXPECT_EQ(nwind, 0);
@@ -306,8 +268,7 @@ TEST_F(RtdPrintMenu, RangeChecks) {
 }
 
 TEST_F(RtdPrintMenu, CommandLoopRedrawsWithTheNewSettings) {
-    loop(std::vector<int>{'p', 'r'} + typed("0") + std::vector<int>{KEY_ENTER} + typed("100") +
-         std::vector<int>{KEY_ENTER, 'i', KEY_DOWN, KEY_ENTER, KEY_ESC});
+    loop(keys({'p', 'r', "0", KEY_ENTER, "100", KEY_ENTER, 'i', KEY_DOWN, KEY_ENTER, KEY_ESC}));
     EXPECT_EQ(nwind, 0);
     EXPECT_EQ(text(1, 2, 20), std::string(" T (°C)   R  (Ω)    "_cp));
     EXPECT_EQ(text(1, 3, 16), "    0.0  100.000");

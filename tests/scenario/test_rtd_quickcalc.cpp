@@ -35,12 +35,12 @@ TEST_F(QuickCalc, OpensOnTheResistanceAtZeroDegrees) {
         char unit;
         const char* label;
         const char* temp;
-    } cases[] = {{'C', "Temperature (°C):", "0"}, {'F', "Temperature (°F):", "32"}};
+    } cases[] = {{'C', "Temperature (°C):"_cp, "0"}, {'F', "Temperature (°F):"_cp, "32"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.unit);
         rtd::curset.unit = c.unit;
         ASSERT_EQ(calc({}), -1);
-        EXPECT_EQ(text(30, 2, 31), "┌────────── Calculate ────────┐"_cp);
+        EXPECT_EQ(text(40, 2, 11), " Calculate ");
         EXPECT_EQ(text(31, 3, 15), "Resistance (Ω):"_cp);
         EXPECT_EQ(text(31, 4, 17), c.label);
         EXPECT_EQ(resistance(), "100");
@@ -94,8 +94,8 @@ TEST_F(QuickCalc, OutOfRangeShowsTheMessageAndKeepsTheTexts) {
 }
 
 TEST_F(QuickCalc, ResistancesWithoutATemperatureInRangeAreRefused) {
-    // No number reads as 0 Ω; far too large is infinite; 391.1 Ω lies beyond
-    // the curve; 390 Ω is within it but above 850 °C... no: 850 °C is 390.48 Ω.
+    // No number reads as 0 Ω; 1e999 is infinite; 391.1 Ω lies beyond the
+    // curve; 390.5 Ω is on it but above 850 °C.
     for (const char* typed : {"0", "abc", "nan", "inf", "1e999", "-5", "391.1", "390.5"}) {
         SCOPED_TRACE(typed);
         calc(keys({typed, KEY_DOWN, KEY_ENTER}));
@@ -120,8 +120,7 @@ TEST_F(QuickCalc, TemperaturesAreCheckedAgainstTheTableRangeInTheUnitShown) {
         SCOPED_TRACE(std::string(1, c.unit) + " " + c.typed);
         rtd::curset.unit = c.unit;
         calc(keys({KEY_DOWN, c.typed, KEY_ENTER, KEY_ENTER}));
-        // Text that is no number is the value 0: the resistance at 0 °C
-        // (0 °F is inside the range too, but these cases are in °C).
+        // Text that is no number is the value 0, inside the range.
         EXPECT_EQ(temperature(), c.accepted ? c.typed : (c.unit == 'C' ? "0" : "32"));
         EXPECT_EQ(editing(), 1);
         tool::close_all_windows();
@@ -143,20 +142,28 @@ TEST_F(QuickCalc, EscClosesAtOnceWithoutComputing) {
     EXPECT_EQ(text(30, 3, 31), before);
 }
 
-// Equations that give no finite value are out of range, never shown.
+// Equations that give no finite value: that is out of range, never shown.
 double no_number(double, double, const void*, double) { return std::numeric_limits<double>::quiet_NaN(); }
 double infinite(double, double, const void*, double) { return std::numeric_limits<double>::infinity(); }
+double no_number_but_at_zero(double t, double, const void*, double) { return t == 0.0 ? 100.0 : no_number(0, 0, nullptr, 0); }
 
 TEST_F(QuickCalc, ANonFiniteResultIsOutOfRange) {
-    rtd::curset.rtd_resistance = no_number;
-    rtd::curset.rtd_temperature = infinite;
-    calc(keys({KEY_DOWN, "10", KEY_ENTER, KEY_ENTER, KEY_UP, "100", KEY_ENTER, KEY_ENTER}));
-    EXPECT_EQ(resistance(), "0");
-    EXPECT_EQ(temperature(), "0");
-    EXPECT_EQ(platform::Headless::row_text(3).find("nan"), std::string::npos);
-
+    rtd::curset.rtd_resistance = no_number_but_at_zero;
     calc(keys({KEY_DOWN, "10", KEY_ENTER}));
     EXPECT_EQ(text(27, 16, 28), " Value is out of table range");
+    calc(keys({KEY_DOWN, "10", KEY_ENTER, KEY_ENTER}));
+    EXPECT_EQ(resistance(), "100");
+    EXPECT_EQ(temperature(), "0");
+    tool::close_all_windows();
+
+    rtd::curset.rtd_temperature = infinite;
+    calc(keys({"100", KEY_ENTER}));
+    EXPECT_EQ(text(27, 16, 28), " Value is out of table range");
+    tool::close_all_windows();
+
+    rtd::curset.rtd_resistance = no_number;
+    calc({});
+    EXPECT_EQ(resistance(), "0");
 }
 
 TEST_F(QuickCalc, TheCommandLoopOpensIt) {
