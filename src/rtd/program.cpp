@@ -1,8 +1,6 @@
 #include "rtd/program.h"
 
 #include "dialogs/filename.h"
-#include "platform/console.h"
-#include "platform/video.h"
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
 #include "rtd/chooser.h"
@@ -11,26 +9,25 @@
 #include "rtd/quickcalc.h"
 #include "rtd/router.h"
 #include "rtd/screen.h"
-#include "tool/box.h"
 #include "tool/color.h"
-#include "tool/fltpt.h"
-#include "tool/select.h"
+#include "tool/toolkit.h"
 
 namespace rtd {
 
 namespace {
 
-void toolkit_settings() {
-    tool::fltpt_rule = tool::FltRule::rtd;
-    tool::select_extra_style = tool::ExtraStyle::notify;
+// The toolkit's settings for this program, and the menus the command loop reaches.
+void program_settings() {
+    tool::use_program_settings(tool::FltRule::rtd, tool::ExtraStyle::notify);
+    menu_commands.calculate = calculate;
+    menu_commands.custom_table = custom_table;
+    menu_commands.print_table = print_table;
 }
 
 }  // namespace
 
 void rtd_main(int /*argc*/, char** /*argv*/) {
-    toolkit_settings();
-    menu_commands.calculate = calculate; menu_commands.custom_table = custom_table;
-    menu_commands.print_table = print_table;
+    program_settings();
     catalogue_quit = quit;
     get_tables();
     dialogs::log_path();
@@ -45,13 +42,8 @@ void rtd_main(int /*argc*/, char** /*argv*/) {
 }
 
 void reset_program() {
-    tool::close_all_windows();
-    conio::reset();
-    platform::video_clear();
-    tool::set_color_scheme();
-    toolkit_settings();
-    menu_commands.calculate = calculate; menu_commands.custom_table = custom_table;
-    menu_commands.print_table = print_table;
+    tool::reset_toolkit();
+    program_settings();
     reset_print_menu();
     reset_catalogue();
     reset_equations();

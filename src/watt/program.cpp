@@ -3,12 +3,8 @@
 #include <cstring>
 
 #include "dialogs/filename.h"
-#include "platform/console.h"
-#include "platform/video.h"
-#include "tool/box.h"
 #include "tool/color.h"
-#include "tool/fltpt.h"
-#include "tool/select.h"
+#include "tool/toolkit.h"
 #include "watt/column.h"
 #include "watt/materials.h"
 #include "watt/router.h"
@@ -19,11 +15,7 @@ namespace watt {
 
 namespace {
 
-// The toolkit's two per-program settings.
-void toolkit_settings() {
-    tool::fltpt_rule = tool::FltRule::watt;
-    tool::select_extra_style = tool::ExtraStyle::key_source;
-}
+void toolkit_settings() { tool::use_program_settings(tool::FltRule::watt, tool::ExtraStyle::key_source); }
 
 }  // namespace
 
@@ -39,10 +31,7 @@ void watt_main(int /*argc*/, char** /*argv*/) {
 }
 
 void reset_program() {
-    tool::close_all_windows();
-    conio::reset();
-    platform::video_clear();
-    tool::set_color_scheme();
+    tool::reset_toolkit();
     toolkit_settings();
     std::memset(column, 0, sizeof column);
     ncol = 5;

@@ -1,0 +1,22 @@
+#include "tool/toolkit.h"
+
+#include "platform/console.h"
+#include "platform/video.h"
+#include "tool/box.h"
+#include "tool/color.h"
+
+namespace tool {
+
+void use_program_settings(FltRule rule, ExtraStyle extra) {
+    fltpt_rule = rule;
+    select_extra_style = extra;
+}
+
+void reset_toolkit() {
+    close_all_windows();
+    conio::reset();
+    platform::video_clear();
+    set_color_scheme();
+}
+
+}  // namespace tool

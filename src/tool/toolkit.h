@@ -1,0 +1,15 @@
+// The toolkit as a whole: the settings that differ between the programs, and
+// the way back to a fresh screen for tests.
+#pragma once
+#include "tool/fltpt.h"
+#include "tool/select.h"
+
+namespace tool {
+
+// The one differing number rule and the way select calls its extra routine.
+void use_program_settings(FltRule rule, ExtraStyle extra);
+
+// No windows, a cleared console and screen, the colour scheme.
+void reset_toolkit();
+
+}  // namespace tool
