@@ -12,6 +12,8 @@
 #include "platform/dos.h"
 #include "platform/frontend.h"
 #include "tool/box.h"
+#include "tool/kbd.h"
+#include "tool/toolkit.h"
 
 namespace rtd {
 
@@ -19,11 +21,7 @@ namespace {
 
 constexpr settings START_SETTINGS = {'C', 0, 1.0f, {0, 100}, 0, 0, nullptr, nullptr, nullptr};
 
-void default_quit() {
-    conio::textmode_reset();
-    conio::clrscr();
-    platform::end_program(0);
-}
+void default_quit() { tool::end_in_text_mode(); }
 
 }  // namespace
 
@@ -225,7 +223,7 @@ void get_tables() {
     conio::textmode_reset();
     conio::clrscr();
     conio::cputs("Cannot open data file OHMTABLE.DAT.  Press a key to exit ...");
-    while (!conio::kbhit()) platform::frontend().pause(50);
+    tool::wait_key_waiting();
     if (catalogue_quit) catalogue_quit();
     platform::end_program(0);
 }

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/console.h"
-#include "platform/frontend.h"
 #include "rtd/catalogue.h"
 #include "rtd/chooser.h"
 #include "rtd/rtdpage.h"
@@ -13,6 +12,7 @@
 #include "tool/kbd.h"
 #include "tool/keys.h"
 #include "tool/putxy.h"
+#include "tool/toolkit.h"
 
 namespace rtd {
 
@@ -102,11 +102,6 @@ void router() {
     }
 }
 
-void quit() {
-    conio::textmode_reset();
-    conio::textattr(0x07);
-    conio::clrscr();
-    platform::end_program(0);
-}
+void quit() { tool::end_in_text_mode(); }
 
 }  // namespace rtd

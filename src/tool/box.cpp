@@ -7,6 +7,7 @@
 #include "platform/frontend.h"
 #include "platform/video.h"
 #include "tool/color.h"
+#include "tool/kbd.h"
 
 namespace tool {
 
@@ -29,7 +30,7 @@ void* malloc1(size_t size) {
     if (p) return p;
     conio::clrscr();
     conio::cputs("Insufficient memory.  Press a key to exit.");
-    while (!conio::kbhit()) platform::frontend().pause(50);
+    wait_key_waiting();
     platform::end_program(0);
 }
 

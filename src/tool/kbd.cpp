@@ -1,6 +1,7 @@
 #include "tool/kbd.h"
 
 #include "platform/console.h"
+#include "platform/frontend.h"
 
 namespace tool {
 
@@ -19,6 +20,10 @@ int KbdGetC() {
     if (first > 0) return first;
     auto second = static_cast<signed char>(conio::getch());
     return second * 256;
+}
+
+void wait_key_waiting() {
+    while (!conio::kbhit()) platform::frontend().pause(50);
 }
 
 }  // namespace tool

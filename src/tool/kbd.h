@@ -10,4 +10,7 @@ int GETKEY();
 // and the second byte is taken as signed.
 int KbdGetC();
 
+// Waits until a key is waiting, without reading it.
+void wait_key_waiting();
+
 }  // namespace tool

@@ -1,6 +1,7 @@
 #include "tool/toolkit.h"
 
 #include "platform/console.h"
+#include "platform/frontend.h"
 #include "platform/video.h"
 #include "tool/box.h"
 #include "tool/color.h"
@@ -17,6 +18,12 @@ void reset_toolkit() {
     conio::reset();
     platform::video_clear();
     set_color_scheme();
+}
+
+void end_in_text_mode() {
+    conio::textmode_reset();
+    conio::clrscr();
+    platform::end_program(0);
 }
 
 }  // namespace tool

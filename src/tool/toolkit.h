@@ -12,4 +12,8 @@ void use_program_settings(FltRule rule, ExtraStyle extra);
 // No windows, a cleared console and screen, the colour scheme.
 void reset_toolkit();
 
+// Back to the text mode of the start, the screen cleared, and the program
+// ended with status 0.
+[[noreturn]] void end_in_text_mode();
+
 }  // namespace tool

@@ -145,7 +145,6 @@ void calcprocess(int i) {
     col& c = column[i];
     if (c.autocalc == 0) return;
     if (!warmup(c)) return;
-    refresh_totals();
     if (c.vars[ROW_LATHT] > POSITIVE_MIN) {
         // A negative sensible part is already BLANK and counts as nothing.
         const double sensible = c.vars[ROW_HEAT] == BLANK ? 0 : c.vars[ROW_HEAT];

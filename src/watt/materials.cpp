@@ -8,9 +8,9 @@
 
 #include "platform/console.h"
 #include "platform/dos.h"
-#include "platform/frontend.h"
 #include "tool/box.h"
 #include "tool/color.h"
+#include "tool/kbd.h"
 #include "watt/router.h"
 
 namespace watt {
@@ -127,7 +127,7 @@ void append(data* table, int16_t& n, char* name, float x) {
     conio::textmode_reset();
     conio::clrscr();
     conio::cputs(message);
-    while (!conio::kbhit()) platform::frontend().pause(50);
+    tool::wait_key_waiting();
     quit();
 }
 

@@ -1,11 +1,11 @@
 #include "watt/router.h"
 
 #include "platform/console.h"
-#include "platform/frontend.h"
 #include "tool/box.h"
 #include "tool/keys.h"
 #include "tool/putxy.h"
 #include "tool/select.h"
+#include "tool/toolkit.h"
 #include "watt/column.h"
 #include "watt/entry.h"
 #include "watt/menus.h"
@@ -100,10 +100,6 @@ int exitwatt() {
     return choice;
 }
 
-void quit() {
-    conio::textmode_reset();
-    conio::clrscr();
-    platform::end_program(0);
-}
+void quit() { tool::end_in_text_mode(); }
 
 }  // namespace watt

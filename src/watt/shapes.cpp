@@ -161,7 +161,7 @@ int getsarea(int row, int c) {
 
 int getarea(int row, int c) {
     value_field f;
-    int key = getstring(column_x(c - firstcol), row + 4, value_field::LEN, f.text);
+    int key = edit_cell(row, c, f);
     if (f.untouched() && key != KEY_F1) return key;
     change = 1;
     if (key != KEY_F1) {
