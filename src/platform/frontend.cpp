@@ -19,8 +19,8 @@ Frontend& frontend() {
 
 void set_frontend(Frontend* f) { current = f; }
 
-void end_program(int status) {
-    frontend().end(status);
+void end_program(int status, const char* message) {
+    frontend().end(status, message);
     std::abort();  // a front end's end() never comes back
 }
 

@@ -19,8 +19,9 @@ public:
     virtual void present() = 0;
     // Waits about ms milliseconds, presenting first.
     virtual void pause(int ms) = 0;
-    // Ends the program with the given status; never returns.
-    [[noreturn]] virtual void end(int status) = 0;
+    // Ends the program with the given status; never returns. A message is
+    // written to standard error once the screen is gone, so it stays visible.
+    [[noreturn]] virtual void end(int status, const char* message) = 0;
     virtual ColorMode color_mode() const = 0;
 };
 
@@ -29,6 +30,6 @@ Frontend& frontend();
 void set_frontend(Frontend* f);
 
 // Ends the program through the front end.
-[[noreturn]] void end_program(int status);
+[[noreturn]] void end_program(int status, const char* message = nullptr);
 
 }  // namespace platform

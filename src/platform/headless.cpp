@@ -28,7 +28,7 @@ void Headless::pause(int) {
 
 bool Headless::key_waiting() { return !keys_.empty(); }
 
-void Headless::end(int status) { throw ProgramEnd{status}; }
+void Headless::end(int status, const char* message) { throw ProgramEnd{status, message ? message : ""}; }
 
 void Headless::add_keys(const std::vector<int>& keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
 
@@ -42,6 +42,7 @@ int Headless::run(const std::function<void()>& fn) {
     } catch (const ScriptEnd&) {
         return -1;
     } catch (const ProgramEnd& e) {
+        end_message_ = e.message;
         return e.status;
     }
     return 0;

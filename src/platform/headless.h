@@ -14,6 +14,7 @@ namespace platform {
 struct ScriptEnd {};
 struct ProgramEnd {
     int status;
+    std::string message;  // what a real terminal would leave on standard error
 };
 
 class Headless : public Frontend {
@@ -26,13 +27,15 @@ public:
     void present() override {}
     // A program that only pauses while the script is dry is waiting too.
     void pause(int) override;
-    [[noreturn]] void end(int status) override;
+    [[noreturn]] void end(int status, const char* message) override;
     ColorMode color_mode() const override { return mode_; }
 
     void add_keys(const std::vector<int>& keys);
     // Types each byte of text as an ordinary key.
     void type(const std::string& text);
     size_t keys_left() const { return keys_.size(); }
+    // The message the last end of the program left for standard error.
+    const std::string& end_message() const { return end_message_; }
 
     // Runs fn until it returns, runs out of keys or ends the program.
     // Returns the exit status, or -1 when the script ran dry.
@@ -47,6 +50,7 @@ private:
     std::deque<int> keys_;
     ColorMode mode_;
     int idle_pauses_ = 0;
+    std::string end_message_;
     Frontend* previous_;
 };
 

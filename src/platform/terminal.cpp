@@ -245,8 +245,9 @@ Terminal::~Terminal() {
 
 void Terminal::restore() { leave_raw(); }
 
-void Terminal::end(int status) {
+void Terminal::end(int status, const char* message) {
     restore();
+    if (message && *message) std::fprintf(stderr, "%s\n", message);
     std::exit(status);
 }
 
@@ -300,8 +301,10 @@ void Terminal::present() {
 bool Terminal::read_input() {
     uint8_t buf[4096];
     ssize_t n = ::read(tty.in, buf, sizeof buf);
-    if (n < 0 && errno == EIO) hang_up();
-    if (n <= 0) return false;
+    // Only called once poll reported input, so nothing read means the
+    // terminal has gone (even with SIGHUP ignored, as under nohup).
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) hang_up();
+    if (n < 0) return false;
     // Keys typed at a screen the user cannot see are dropped.
     if (too_small_) decoder_.clear();
     else decoder_.feed(buf, static_cast<size_t>(n), now_ms());
@@ -312,7 +315,9 @@ bool Terminal::read_input() {
 void Terminal::read_pending() {
     for (;;) {
         pollfd pf{tty.in, POLLIN, 0};
-        if (::poll(&pf, 1, 0) <= 0 || !(pf.revents & POLLIN) || !read_input()) break;
+        if (::poll(&pf, 1, 0) <= 0) break;
+        if (pf.revents & (POLLHUP | POLLERR | POLLNVAL)) hang_up();
+        if (!(pf.revents & POLLIN) || !read_input()) break;
     }
 }
 

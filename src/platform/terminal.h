@@ -69,7 +69,7 @@ public:
     bool key_waiting() override;
     void present() override;
     void pause(int ms) override;
-    [[noreturn]] void end(int status) override;
+    [[noreturn]] void end(int status, const char* message) override;
     ColorMode color_mode() const override { return mode_; }
 
     // Puts the terminal back as it was found; harmless when already done.

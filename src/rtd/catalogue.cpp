@@ -21,8 +21,6 @@ namespace {
 
 constexpr settings START_SETTINGS = {'C', 0, 1.0f, {0, 100}, 0, 0, nullptr, nullptr, nullptr};
 
-void default_quit() { tool::end_in_text_mode(); }
-
 }  // namespace
 
 table table_list[TABLE_SLOTS];
@@ -34,7 +32,6 @@ char element[4] = "XX";
 settings curset = START_SETTINGS;
 char catalogue_note[76] = "";
 std::string (*find_catalogue_file)(const std::string& name) = platform::find_data_file;
-void (*catalogue_quit)() = default_quit;
 
 namespace {
 
@@ -220,12 +217,7 @@ int read_tables(const char* path) {
 void get_tables() {
     std::string path = find_catalogue_file("ohmtable.dat");
     if (!path.empty() && read_tables(path.c_str()) >= 0) return;
-    conio::textmode_reset();
-    conio::clrscr();
-    conio::cputs("Cannot open data file OHMTABLE.DAT.  Press a key to exit ...");
-    tool::wait_key_waiting();
-    if (catalogue_quit) catalogue_quit();
-    platform::end_program(0);
+    tool::fatal_exit("Cannot open data file OHMTABLE.DAT.", "  Press a key to exit ...");
 }
 
 int16_t table_type_of(const char* code, int16_t current) {

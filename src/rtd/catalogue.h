@@ -51,7 +51,7 @@ struct settings {
 extern settings curset;
 
 // Reads the catalogue found by find_catalogue_file; when there is none,
-// shows the message and ends the program through catalogue_quit.
+// shows the message and ends the program as a failure.
 void get_tables();
 
 // Reads the catalogue at path into table_list, replacing what it held, and
@@ -85,10 +85,7 @@ void set_min_max();
 // start values.
 void reset_catalogue();
 
-// Seams: how get_tables finds the file ("" when there is none), and how it
-// ends the program (the program's own quit; by default text mode, clear
-// screen, exit status 0).
+// Seam: how get_tables finds the file ("" when there is none).
 extern std::string (*find_catalogue_file)(const std::string& name);
-extern void (*catalogue_quit)();
 
 }  // namespace rtd

@@ -28,7 +28,6 @@ void program_settings() {
 
 void rtd_main(int /*argc*/, char** /*argv*/) {
     program_settings();
-    catalogue_quit = quit;
     get_tables();
     dialogs::log_path();
     tool::color();

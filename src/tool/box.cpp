@@ -8,6 +8,7 @@
 #include "platform/video.h"
 #include "tool/color.h"
 #include "tool/kbd.h"
+#include "tool/toolkit.h"
 
 namespace tool {
 
@@ -28,10 +29,7 @@ void* (*malloc1_allocator)(size_t) = std::malloc;
 void* malloc1(size_t size) {
     void* p = malloc1_allocator(size ? size : 1);
     if (p) return p;
-    conio::clrscr();
-    conio::cputs("Insufficient memory.  Press a key to exit.");
-    wait_key_waiting();
-    platform::end_program(0);
+    fatal_exit("Insufficient memory.", "  Press a key to exit.");
 }
 
 void openwindow(int x1, int y1, int x2, int y2, const char* title, const char* subtitle) {

@@ -5,6 +5,7 @@
 #include "platform/video.h"
 #include "tool/box.h"
 #include "tool/color.h"
+#include "tool/kbd.h"
 
 namespace tool {
 
@@ -24,6 +25,17 @@ void end_in_text_mode() {
     conio::textmode_reset();
     conio::clrscr();
     platform::end_program(0);
+}
+
+void fatal_exit(const char* reason, const char* prompt) {
+    conio::textmode_reset();
+    conio::clrscr();
+    conio::cputs(reason);
+    if (prompt) {
+        conio::cputs(prompt);
+        wait_key_waiting();
+    }
+    platform::end_program(1, reason);
 }
 
 }  // namespace tool

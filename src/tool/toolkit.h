@@ -16,4 +16,10 @@ void reset_toolkit();
 // ended with status 0.
 [[noreturn]] void end_in_text_mode();
 
+// A condition the program cannot go on from: text mode, the screen cleared,
+// reason and prompt shown at the top left. With a prompt, waits until a key
+// is waiting (the key is left unread). Ends with status 1, the reason
+// repeated on standard error once the terminal is restored.
+[[noreturn]] void fatal_exit(const char* reason, const char* prompt);
+
 }  // namespace tool

@@ -11,7 +11,7 @@
 #include "tool/box.h"
 #include "tool/color.h"
 #include "tool/kbd.h"
-#include "watt/router.h"
+#include "tool/toolkit.h"
 
 namespace watt {
 
@@ -123,17 +123,9 @@ void append(data* table, int16_t& n, char* name, float x) {
     ++n;
 }
 
-[[noreturn]] void missing_file(const char* message) {
-    conio::textmode_reset();
-    conio::clrscr();
-    conio::cputs(message);
-    tool::wait_key_waiting();
-    quit();
-}
-
-void load(const char* name, int (*reader)(const char*), const char* message) {
+void load(const char* name, int (*reader)(const char*), const char* reason) {
     std::string path = find_table_file(name);
-    if (path.empty() || reader(path.c_str()) < 0) missing_file(message);
+    if (path.empty() || reader(path.c_str()) < 0) tool::fatal_exit(reason, " Press a key to exit ...");
 }
 
 // A material line draws its name in what is left of 39 columns beside the
@@ -181,8 +173,8 @@ int read_watt2(const char* path) {
 }
 
 void get_tables() {
-    load("watt1.dat", read_watt1, "Cannot open data file WATT1.DAT. Press a key to exit ...");
-    load("watt2.dat", read_watt2, "Cannot open data file WATT2.DAT. Press a key to exit ...");
+    load("watt1.dat", read_watt1, "Cannot open data file WATT1.DAT.");
+    load("watt2.dat", read_watt2, "Cannot open data file WATT2.DAT.");
 }
 
 void reset_tables() {

@@ -355,7 +355,8 @@ TEST_F(Box, Malloc1OutOfMemoryShowsTheMessageAndEndsOnAWaitingKey) {
         malloc1(100);
         returned = true;
     });
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(hl.end_message(), "Insufficient memory.");
     EXPECT_FALSE(returned);
     EXPECT_EQ(hl.keys_left(), 1u);  // the key is waited for, not read
     EXPECT_EQ(text(1, 1, 80), "Insufficient memory.  Press a key to exit." + std::string(38, ' '));

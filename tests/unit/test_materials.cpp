@@ -166,7 +166,8 @@ TEST_F(Materials, MissingFileEndsTheProgramWithItsMessage) {
         EXPECT_EQ(platform::Headless::text(1, 2, 80), std::string(80, ' '));
 
         platform::Headless key({'x'});
-        EXPECT_EQ(key.run(get_tables), 0);
+        EXPECT_EQ(key.run(get_tables), 1);
+        EXPECT_EQ(key.end_message(), std::string(c.message).substr(0, 32));
         EXPECT_EQ(key.keys_left(), 1u);  // the key is only waited for
     }
 }

@@ -20,7 +20,6 @@ using namespace rtd;
 namespace {
 
 struct RtdCatalogue : ::testing::Test {
-    inline static void (*const program_quit)() = catalogue_quit;
     std::vector<std::string> files;
 
     void SetUp() override { reset_all(); }
@@ -32,7 +31,6 @@ struct RtdCatalogue : ::testing::Test {
         reset_catalogue();
         reset_equations();
         find_catalogue_file = platform::find_data_file;
-        catalogue_quit = program_quit;
         conio::reset();
         platform::video_clear();
     }
@@ -174,21 +172,17 @@ TEST_F(RtdCatalogue, FieldsAreReadAsWritten) {
 
 TEST_F(RtdCatalogue, MissingFileShowsTheMessageAndEndsTheProgram) {
     find_catalogue_file = [](const std::string&) { return std::string(); };
-    static bool quit_called;
-    quit_called = false;
-    catalogue_quit = [] { quit_called = true; };
 
     // Until a key is pressed the message stands on the cleared screen.
     platform::Headless waiting;
     EXPECT_EQ(waiting.run(get_tables), -1);
     EXPECT_EQ(platform::Headless::text(1, 1, 60),
               "Cannot open data file OHMTABLE.DAT.  Press a key to exit ...");
-    EXPECT_FALSE(quit_called);
 
-    // A key ends the program through the program's quit, exit status 0.
+    // A key ends the program as a failure, the reason left on standard error.
     platform::Headless key({'x'});
-    EXPECT_EQ(key.run(get_tables), 0);
-    EXPECT_TRUE(quit_called);
+    EXPECT_EQ(key.run(get_tables), 1);
+    EXPECT_EQ(key.end_message(), "Cannot open data file OHMTABLE.DAT.");
 }
 
 // The shipped catalogue: every line read, bound to the curve its description
