@@ -49,17 +49,6 @@ void putmsg(const char* s) {
     putxy(cut, 1, 25);
 }
 
-void error_msg(const char* s) {
-    int n = static_cast<int>(std::strlen(s));
-    if (n > 75) return;
-    int left = (80 - n) / 2;
-    openwindow(left, 15, left + n + 2, 17, " Error ", " Press Return ");
-    putwindow("@", s);
-    while (GETKEY() != KEY_ENTER) {
-    }
-    closewindow();
-}
-
 const char* header_string() {
     if (curset.type == 0) return curset.unit == 'F' ? header_trf : header_trc;
     return curset.unit == 'F' ? header_rtf : header_rtc;

@@ -1,6 +1,7 @@
 // The main screen of the table program: menu bar, headings, status and
 // message lines, and the error box.
 #pragma once
+#include "tool/error_window.h"
 
 namespace rtd {
 
@@ -9,7 +10,7 @@ extern const char blank_line_50[51];  // 50 blanks
 
 void main_screen();
 void putmsg(const char* s);
-void error_msg(const char* s);
+using tool::error_msg;
 
 // The 20-character column heading for the settings' type and unit.
 const char* header_string();

@@ -200,19 +200,6 @@ void lookup() {
     putxy("{F1:}Help", 2, 1);
 }
 
-void error_msg(const char* text) {
-    int n = static_cast<int>(std::strlen(text));
-    if (n > 75) return;
-    int x = (80 - n) / 2;
-    openwindow(x, 15, x + n + 2, 17, " Error ", " Press Return ");
-    conio::textattr(BOX);
-    conio::gotoxy(x + 1, 16);
-    conio::cputs(text);
-    while (GETKEY() != KEY_ENTER) {
-    }
-    closewindow();
-}
-
 void show_filename() {
     conio::textattr(MAIN);
     conio::gotoxy(68, 23);

@@ -2,6 +2,8 @@
 #pragma once
 #include <initializer_list>
 
+#include "tool/error_window.h"
+
 namespace watt {
 
 void open_screen();
@@ -12,7 +14,7 @@ void put_cursor(int row, int c);
 void remove_cursor(int row, int c);
 void clear_msg();
 void lookup();
-void error_msg(const char* text);
+using tool::error_msg;
 void show_filename();
 
 void put_msg_args(const char* format, std::initializer_list<const char*> args);

@@ -1,0 +1,174 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+
+critical_hook critical_error_hook = nullptr;
+
+namespace {
+
+long system_write(int fd, const void* buf, size_t n) { return ::write(fd, buf, n); }
+
+bool device_error(int err) { return err == EIO || err == ENXIO || err == ENODEV || err == ENOMEDIUM; }
+
+// A device error goes to the hook first, which may end the program.
+FileStatus status_of(int err, uint64_t device) {
+    if (device_error(err)) {
+        if (critical_error_hook) critical_error_hook(err, device);
+        return FileStatus::io_error;
+    }
+    switch (err) {
+    case ENOENT:
+    case ENOTDIR: return FileStatus::not_found;
+    case EACCES:
+    case EPERM:
+    case EROFS: return FileStatus::denied;
+    case EISDIR: return FileStatus::not_a_file;
+    case EEXIST: return FileStatus::exists;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return FileStatus::no_space;
+    default: return FileStatus::failed;
+    }
+}
+
+std::string directory_of(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+uint64_t device_of(const std::string& dir) {
+    struct stat st{};
+    return ::stat(dir.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_dev) : 0;
+}
+
+}  // namespace
+
+long (*save_write)(int fd, const void* buf, size_t n) = system_write;
+
+FileStatus read_file(const std::string& path, size_t limit, std::string& out) {
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return status_of(errno, device_of(directory_of(path)));
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return FileStatus::not_a_file;
+    }
+    const uint64_t device = static_cast<uint64_t>(st.st_dev);
+    if (static_cast<uint64_t>(st.st_size) > limit) {
+        ::close(fd);
+        return FileStatus::too_large;
+    }
+    std::vector<char> buf(65536);
+    for (;;) {
+        ssize_t n = ::read(fd, buf.data(), buf.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            int err = errno;
+            ::close(fd);
+            out.clear();
+            return status_of(err, device);
+        }
+        if (n == 0) break;
+        out.append(buf.data(), static_cast<size_t>(n));
+        if (out.size() > limit) {  // grew while being read
+            ::close(fd);
+            out.clear();
+            return FileStatus::too_large;
+        }
+    }
+    ::close(fd);
+    return FileStatus::ok;
+}
+
+bool name_exists(const std::string& path) {
+    struct stat st{};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+FileStatus save_file(const std::string& path, const std::string& bytes, SaveMode mode) {
+    const std::string dir = directory_of(path);
+    const uint64_t device = device_of(dir);
+    struct stat old{};
+    bool exists = ::stat(path.c_str(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode)) return FileStatus::not_a_file;
+    if (mode == SaveMode::create_new && name_exists(path)) return FileStatus::exists;
+    if (mode == SaveMode::replace_existing && !exists) return FileStatus::not_found;
+
+    std::string tmp = path + ".XXXXXX";
+    std::vector<char> name(tmp.begin(), tmp.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return status_of(errno, device);
+    // A new file gets read and write for everyone the umask allows, as a
+    // plain create would; one written over keeps its permissions.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, exists ? (old.st_mode & 07777) : (0666 & ~mask));
+
+    int err = 0;
+    size_t done = 0;
+    while (done < bytes.size()) {
+        long n = save_write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (!err && ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && !err) err = errno;
+    if (!err) {
+        if (mode == SaveMode::create_new) {
+            // link fails when the name appeared meanwhile, so nothing is
+            // ever replaced that was not there when the user was asked.
+            if (::link(name.data(), path.c_str()) != 0) {
+                err = errno;
+                if ((err == EPERM || err == ENOTSUP || err == EXDEV) && !name_exists(path))
+                    err = ::rename(name.data(), path.c_str()) == 0 ? 0 : errno;
+            }
+            ::unlink(name.data());
+        } else if (::rename(name.data(), path.c_str()) != 0) {
+            err = errno;
+        }
+    }
+    if (err) {
+        ::unlink(name.data());
+        return status_of(err, device);
+    }
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);  // the rename itself reaches the disk
+        ::close(dfd);
+    }
+    return FileStatus::ok;
+}
+
+DirStatus probe_directory(const std::string& path, uint64_t* device) {
+    struct stat st{};
+    if (path.empty()) return DirStatus::not_found;
+    if (::stat(path.c_str(), &st) != 0) {
+        int err = errno;
+        if (device_error(err)) {
+            if (critical_error_hook) critical_error_hook(err, 0);
+            return DirStatus::io_error;
+        }
+        return DirStatus::not_found;
+    }
+    if (!S_ISDIR(st.st_mode)) return DirStatus::not_a_directory;
+    if (device) *device = static_cast<uint64_t>(st.st_dev);
+    if (::access(path.c_str(), X_OK) != 0) return DirStatus::not_searchable;
+    return DirStatus::ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+#include "tool/error_window.h"
+
+#include <cstring>
+
+#include "platform/console.h"
+#include "tool/box.h"
+#include "tool/color.h"
+#include "tool/kbd.h"
+#include "tool/keys.h"
+
+namespace tool {
+
+void error_msg(const char* text) {
+    int n = static_cast<int>(std::strlen(text));
+    if (n > 75) return;
+    int x = (80 - n) / 2;
+    openwindow(x, 15, x + n + 2, 17, " Error ", " Press Return ");
+    conio::textattr(BOX);
+    conio::gotoxy(x + 1, 16);
+    conio::cputs(text);
+    while (GETKEY() != KEY_ENTER) {
+    }
+    closewindow();
+}
+
+}  // namespace tool
