@@ -1,4 +1,5 @@
-// A file named by a short base name plus a directory.
+// A file named by a short base name plus a directory: the records, their
+// checks, the name and path dialogs and the handler of device errors.
 #pragma once
 #include <cstdint>
 
@@ -9,14 +10,71 @@ struct file_settings {
     char path[70];  // directory
 };
 
-extern file_settings fileset;  // the program's own file
-extern file_settings diskset;  // the print-to-disk file
-extern int16_t new_file;
+// The print-to-disk file; format is used by the table program only
+// (0 laid out as for the printer, 1 a single column).
+struct print_to_disk_settings {
+    char file[9];
+    char path[70];
+    int16_t format;
+};
+
+extern file_settings fileset;           // the program's own file
+extern print_to_disk_settings diskset;  // the print-to-disk file
+extern int16_t new_file;  // 1 until the name in fileset has been saved to
 
 // Longest directory that fills a path field; a longer one is kept as ".".
 constexpr int PATH_FIELD_MAX = 68;
+// Longest path the path dialog takes.
+constexpr int PATH_TYPED_MAX = 65;
 
-// Both names NONAME, both paths the current directory.
+// What differs between the two programs: the extension of their own file,
+// where the two dialogs sit, and what follows a new name.
+struct dialog_layout {
+    const char* ext;                       // ".WAT" or ".TBL"
+    int name_x1, name_y1, name_x2, name_y2;  // file-name window
+    int name_col, name_row;                  // its field
+    int path_x1, path_y1, path_x2, path_y2;  // path window
+    int path_paint_x1, path_paint_x2, path_paint_row;  // 0-based, BOXREV
+    int path_col, path_row, path_width;      // its field
+    int warn_x;                              // left edge of the overwrite warning
+    void (*after_name)();                    // may be null
+};
+void use_layout(const dialog_layout& layout);
+int warning_x();
+
+// Both names NONAME, both paths the current directory, the disk format 0,
+// new_file 1.
 void log_path();
+// The current directory as a path field holds it: "." when it is too long.
+void current_path(char (&path)[70]);
+
+// 1 when name is a valid base name (upper-cased in place), else 0.
+int valid_file(char* name);
+// 1 when path names a directory that can be searched; never changes the
+// current directory. There are no drives: "X:" is invalid.
+int check_path(char* path);
+// path/FILE.EXT of fileset into buffer (at least 100 bytes).
+void make_filename(char* buffer);
+// A path as a 14-character menu field shows it: whole up to 13
+// characters, else 0x11 and its last 13 characters.
+void short_path(const char* path, char (&out)[15]);
+
+// The file-name dialog: 0 when left with Esc, else 1.
+int get_filename();
+// The path dialog.
+void get_path();
+
+// The device being probed by check_path, -1 after a device error there;
+// see hard_error_handler.
+extern int64_t hardware_error;
+constexpr int64_t HW_NONE = -2;     // nothing probed yet
+constexpr int64_t HW_PROBING = -3;  // check_path is about to touch a path
+
+// A device error: on the device being probed (or last probed) the failing
+// call just fails; any other ends the program with "Hardware error:
+// Program terminated.".
+bool hard_error_handler(int err, uint64_t device);
+// Makes hard_error_handler receive the platform's device errors.
+void install_hard_error_handler();
 
 }  // namespace dialogs

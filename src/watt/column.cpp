@@ -1,19 +1,23 @@
 #include "watt/column.h"
 
-#include <cstring>
 #include <initializer_list>
 
 #include "watt/units.h"
 
 namespace watt {
 
-col column[MAXCOL];
-int16_t ncol = 5;
-int16_t firstcol = 0;
+worksheet sheet = start_worksheet();
+col (&column)[MAXCOL] = sheet.column;
+int16_t& ncol = sheet.ncol;
+int16_t& firstcol = sheet.firstcol;
+int16_t& lastshape = sheet.lastshape;
+int16_t& lastshape1 = sheet.lastshape1;
+int16_t& lastconfig = sheet.lastconfig;
+double& ssheat = sheet.ssheat;
+double& wuheat = sheet.wuheat;
+double& totalheat = sheet.totalheat;
 int16_t change = 0;
 int16_t anychange = 0;
-int16_t lastshape = 0, lastshape1 = 0, lastconfig = 0;
-double ssheat = 0, wuheat = 0, totalheat = 0;
 const char blank_line[81] = "                                                                                ";
 
 namespace {
@@ -52,29 +56,33 @@ const char* type_title(int type) {
     }
 }
 
-void initvar() {
-    std::memset(column, 0, sizeof column);
-    for (col& c : column) {
+worksheet start_worksheet() {
+    worksheet w{};
+    for (col& c : w.column) {
         c.vars[0] = 0;
         for (int r = 1; r < NROWS; ++r) c.vars[r] = NOT_USED;
-        c.radius = c.l = c.h = c.w = c.vol = c.dens = 0;
     }
     const int16_t order[5] = {TYPE_WARMUP, TYPE_CONVECTION, TYPE_CONDUCTION, TYPE_RADIATION, TYPE_PROCESS};
     for (int i = 0; i < 5; ++i) {
-        col& c = column[i];
+        col& c = w.column[i];
         c.type = order[i];
         c.autocalc = 1;
-        c.desc[0] = '\0';
         for (int r = 1; r < NROWS; ++r)
             if (type_uses_row(c.type, r)) c.vars[r] = BLANK;
     }
-    column[0].index1 = 1;  // warmup
-    column[0].index2 = 1;
-    column[2].index1 = 1;  // conduction
-    column[3].index1 = 0;  // radiation
-    column[4].index1 = 1;  // process
-    column[4].index2 = 1;
-    column[4].index3 = 1;
+    w.column[0].index1 = 1;  // warmup
+    w.column[0].index2 = 1;
+    w.column[2].index1 = 1;  // conduction
+    w.column[3].index1 = 0;  // radiation
+    w.column[4].index1 = 1;  // process
+    w.column[4].index2 = 1;
+    w.column[4].index3 = 1;
+    w.ncol = 5;
+    return w;
+}
+
+void initvar() {
+    sheet = start_worksheet();
     fill_unit_names();
 }
 

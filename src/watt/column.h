@@ -51,16 +51,28 @@ struct col {
     float radius, l, h, w;
     float vol, dens;
     int16_t index1, index2, index3;
-    uint8_t dummy[48];
 };
 
-extern col column[MAXCOL];
-extern int16_t ncol;
-extern int16_t firstcol;
-extern int16_t change;
-extern int16_t anychange;
-extern int16_t lastshape, lastshape1, lastconfig;
-extern double ssheat, wuheat, totalheat;
+// Everything of the worksheet that its file keeps, apart from the units and
+// the printer and file settings.
+struct worksheet {
+    col column[MAXCOL];
+    int16_t ncol;      // columns in use, 5..20
+    int16_t firstcol;  // leftmost column on screen
+    int16_t lastconfig, lastshape, lastshape1;  // the calculators' last choices
+    double ssheat, wuheat, totalheat;
+};
+
+extern worksheet sheet;
+// The worksheet's parts under their own names.
+extern col (&column)[MAXCOL];
+extern int16_t& ncol;
+extern int16_t& firstcol;
+extern int16_t &lastshape, &lastshape1, &lastconfig;
+extern double &ssheat, &wuheat, &totalheat;
+
+extern int16_t change;     // an entry changed a value: recalculate
+extern int16_t anychange;  // the worksheet differs from its file
 extern const char blank_line[81];
 
 // Whether a column of this type uses the row (rows 1..17).
@@ -68,6 +80,10 @@ bool type_uses_row(int type, int row);
 
 // The ten-character title of a column type.
 const char* type_title(int type);
+
+// The worksheet of a fresh start: warmup, convection, conduction,
+// radiation and process, nothing entered.
+worksheet start_worksheet();
 
 // Builds the default worksheet and the unit-name tables.
 void initvar();

@@ -1,11 +1,11 @@
 #include "watt/program.h"
 
-#include <cstring>
-
 #include "dialogs/filename.h"
+#include "dialogs/printer_settings.h"
 #include "tool/color.h"
 #include "tool/toolkit.h"
 #include "watt/column.h"
+#include "watt/file_menu.h"
 #include "watt/materials.h"
 #include "watt/router.h"
 #include "watt/screen.h"
@@ -15,16 +15,24 @@ namespace watt {
 
 namespace {
 
-void toolkit_settings() { tool::use_program_settings(tool::FltRule::watt, tool::ExtraStyle::key_source); }
+constexpr dialogs::dialog_layout FILE_DIALOGS = {".WAT", 24, 6, 36, 8, 26, 7, 24, 7, 56, 9,
+                                                 25, 53, 7, 26, 8, 29, 24, show_filename};
+
+void toolkit_settings() {
+    tool::use_program_settings(tool::FltRule::watt, tool::ExtraStyle::key_source);
+    dialogs::use_layout(FILE_DIALOGS);
+}
 
 }  // namespace
 
-void watt_main(int /*argc*/, char** /*argv*/) {
+void watt_main(int argc, char** argv) {
     toolkit_settings();
     tool::color();
     get_tables();
     initvar();
     dialogs::log_path();
+    dialogs::install_hard_error_handler();
+    if (argc > 1) read_table(argv[1]);
     show_filename();
     open_screen();
     router();
@@ -33,19 +41,13 @@ void watt_main(int /*argc*/, char** /*argv*/) {
 void reset_program() {
     tool::reset_toolkit();
     toolkit_settings();
-    std::memset(column, 0, sizeof column);
-    ncol = 5;
-    firstcol = 0;
     change = anychange = 0;
-    lastshape = lastshape1 = lastconfig = 0;
-    ssheat = wuheat = totalheat = 0;
     reset_tables();
+    initvar();
     reset_units();
-    fill_unit_names();
-    std::strcpy(dialogs::fileset.file, "NONAME");
-    std::strcpy(dialogs::diskset.file, "TEMP");
-    dialogs::fileset.path[0] = dialogs::diskset.path[0] = '\0';
-    dialogs::new_file = 1;
+    dialogs::printset = dialogs::START_PRINTSET;
+    dialogs::log_path();
+    dialogs::hardware_error = dialogs::HW_NONE;
 }
 
 }  // namespace watt

@@ -8,6 +8,7 @@
 #include "tool/toolkit.h"
 #include "watt/column.h"
 #include "watt/entry.h"
+#include "watt/file_menu.h"
 #include "watt/menus.h"
 #include "watt/screen.h"
 
@@ -75,6 +76,10 @@ void router() {
         }
 
         switch (k) {
+        case KEY_F3:
+            file_menu();
+            c = firstcol;
+            break;
         case KEY_F4:
             column_menu(c);
             // A delete may have taken the cursor's column or scrolled it out of view.

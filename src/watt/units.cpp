@@ -10,11 +10,12 @@
 
 namespace watt {
 
-int16_t tempunit = 0;
-int16_t dimunit = 1;
-int16_t massunit = 0;
-int16_t timeunit = 1;
-int16_t velunit = 0;
+unit_selection units = START_UNITS;
+int16_t& tempunit = units.tempunit;
+int16_t& dimunit = units.dimunit;
+int16_t& massunit = units.massunit;
+int16_t& timeunit = units.timeunit;
+int16_t& velunit = units.velunit;
 
 const char* tempname[2];
 const char* dimname[3];
@@ -90,13 +91,7 @@ void fill_unit_names() {
     velname[2] = mph1;
 }
 
-void reset_units() {
-    tempunit = 0;
-    dimunit = 1;
-    massunit = 0;
-    timeunit = 1;
-    velunit = 0;
-}
+void reset_units() { units = START_UNITS; }
 
 float convert(char code, const char* text) {
     bool has_digit = false;

@@ -5,11 +5,20 @@
 
 namespace watt {
 
-extern int16_t tempunit;  // 0 °F, 1 °C
-extern int16_t dimunit;   // 0 feet, 1 inches, 2 centimetres
-extern int16_t massunit;  // 0 pounds, 1 kilograms
-extern int16_t timeunit;  // 0 seconds, 1 minutes, 2 hours
-extern int16_t velunit;   // 0 feet/second, 1 metres/second, 2 miles/hour
+// The five display units, as the worksheet file keeps them.
+struct unit_selection {
+    int16_t tempunit;  // 0 °F, 1 °C
+    int16_t dimunit;   // 0 feet, 1 inches, 2 centimetres
+    int16_t massunit;  // 0 pounds, 1 kilograms
+    int16_t timeunit;  // 0 seconds, 1 minutes, 2 hours
+    int16_t velunit;   // 0 feet/second, 1 metres/second, 2 miles/hour
+};
+constexpr unit_selection START_UNITS = {0, 1, 0, 1, 0};
+// How many choices each selection has.
+constexpr unit_selection UNIT_CHOICES = {2, 3, 2, 3, 3};
+
+extern unit_selection units;
+extern int16_t &tempunit, &dimunit, &massunit, &timeunit, &velunit;
 
 extern const char* tempname[2];
 extern const char* dimname[3];

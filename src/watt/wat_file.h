@@ -1,0 +1,39 @@
+// The worksheet file: its byte layout, and the checks a file must pass
+// before it may replace the worksheet.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "dialogs/filename.h"
+#include "dialogs/printer_settings.h"
+#include "watt/column.h"
+#include "watt/units.h"
+
+namespace watt {
+
+constexpr uint16_t FILE_SIGNATURE = 0x1870;
+constexpr int COL_BYTES = 241;
+constexpr int WAT_FIXED_BYTES = 212;  // everything but the columns
+constexpr int MINCOL = 5;
+
+// Everything a worksheet file holds.
+struct wat_contents {
+    worksheet ws;
+    unit_selection units;
+    dialogs::printer_settings printset;
+    dialogs::file_settings disk;  // the print-to-disk name and path
+    dialogs::file_settings file;  // the worksheet's own name and path
+};
+
+wat_contents live_wat();
+void commit_wat(const wat_contents& c);
+
+std::string encode_wat(const wat_contents& c);
+
+// Fills out from bytes when they are a whole, sound worksheet: the
+// signature, 5 to 20 columns with every type present, the length, the
+// ranges of every selection and setting, finite numbers, terminated texts.
+// Columns past the count keep what out held. False, out untouched, when not.
+bool decode_wat(const std::string& bytes, wat_contents& out);
+
+}  // namespace watt
