@@ -1,0 +1,186 @@
+// The F3 file menu: saving, the overwrite question, reading back, refusals.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "dialogs/filename.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "platform/files.h"
+#include "tool/box.h"
+#include "watt/file_menu.h"
+#include "watt/units.h"
+#include "watt/wat_file.h"
+#include "watt_fixture.h"
+
+using namespace tool;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FileMenu : WattScreen {
+    fs::path dir;
+    long (*saved_write)(int, const void*, size_t) = platform::save_write;
+
+    void SetUp() override {
+        WattScreen::SetUp();
+        char tmpl[] = "/tmp/kavex_wat_XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        std::strcpy(dialogs::fileset.path, dir.c_str());
+    }
+    void TearDown() override {
+        platform::save_write = saved_write;
+        fs::remove_all(dir);
+        WattScreen::TearDown();
+    }
+    static std::vector<int> keys(std::initializer_list<int> head, const std::string& typed = "",
+                                 std::initializer_list<int> tail = {}) {
+        std::vector<int> k(head);
+        for (unsigned char ch : typed) k.push_back(ch);
+        k.insert(k.end(), tail);
+        return k;
+    }
+    static std::string contents(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    static std::string state() { return watt::encode_wat(watt::live_wat()); }
+    // The worksheet with a few entries, in °C and centimetres.
+    static void fill() {
+        std::strcpy(watt::column[1].desc, "Walls");
+        watt::column[1].vars[watt::ROW_AMB] = 70;
+        watt::column[0].vars[watt::ROW_TIME] = 0.5;
+        watt::tempunit = 1;
+        watt::dimunit = 2;
+        dialogs::printset = {1, 132, 72, 0};
+        std::strcpy(dialogs::diskset.file, "REPORT");
+        watt::anychange = 1;
+    }
+    bool error_shown(const std::string& msg) const {
+        int x = (80 - static_cast<int>(msg.size())) / 2;
+        return text(x + 1, 16, static_cast<int>(msg.size())) == msg;
+    }
+};
+
+}  // namespace
+
+TEST_F(FileMenu, SavingTheDefaultWorksheetAsksForANameAndEscSavesNothing) {
+    watt::anychange = 1;
+    EXPECT_EQ(loop({KEY_F3, 's', KEY_ESC}), -1);
+    EXPECT_TRUE(fs::is_empty(dir));
+    EXPECT_STREQ(dialogs::fileset.file, "NONAME");
+    EXPECT_EQ(watt::anychange, 1);
+
+    EXPECT_EQ(loop(keys({KEY_F3, 's'}, "oven", {KEY_ENTER})), -1);
+    EXPECT_EQ(fs::file_size(dir / "OVEN.WAT"), 1417u);
+    EXPECT_EQ(watt::anychange, 0);
+    EXPECT_EQ(dialogs::new_file, 0);
+    EXPECT_EQ(text(68, 23, 12), "    OVEN.WAT");
+}
+
+TEST_F(FileMenu, AnExistingFileIsOnlyWrittenOverWhenTheUserSaysSo) {
+    std::ofstream(dir / "OVEN.WAT") << "precious";
+    fill();
+    ASSERT_EQ(loop(keys({KEY_F3, 'f'}, "oven", {KEY_ENTER})), -1);  // a new name
+    for (int no : {int('c'), int(KEY_ESC)}) {
+        EXPECT_EQ(loop({KEY_F3, 's', no}), -1);
+        EXPECT_EQ(contents(dir / "OVEN.WAT"), "precious");
+        EXPECT_EQ(watt::anychange, 1);
+    }
+    EXPECT_EQ(loop({KEY_F3, 's'}), -1);
+    EXPECT_EQ(text(25, 6, 12), "File exists:");
+    tool::close_all_windows();
+    EXPECT_EQ(loop({KEY_F3, 's', 'w'}), -1);
+    EXPECT_TRUE(contents(dir / "OVEN.WAT") == state());
+    EXPECT_EQ(watt::anychange, 0);
+
+    // Saved under this name once: the next save asks nothing.
+    watt::column[1].vars[watt::ROW_AMB] = 80;
+    EXPECT_EQ(loop({KEY_F3, 's'}), -1);
+    EXPECT_TRUE(contents(dir / "OVEN.WAT") == state());
+}
+
+TEST_F(FileMenu, ReadingBackRestoresEverythingAndTheDisplayUnits) {
+    fill();
+    ASSERT_EQ(loop(keys({KEY_F3, 's'}, "oven", {KEY_ENTER})), -1);
+    const std::string saved = state();
+
+    watt::reset_program();
+    std::strcpy(dialogs::fileset.path, dir.c_str());
+    // Read asks for the name; Esc there reads under the current one.
+    ASSERT_EQ(loop(keys({KEY_F3, 'f'}, "oven", {KEY_ENTER, KEY_F3, 'r', KEY_ESC})), -1);
+    EXPECT_TRUE(state() == saved);
+    EXPECT_EQ(watt::dimunit, 2);
+    EXPECT_NE(platform::Headless::row_text(4).find("Walls"), std::string::npos);
+    EXPECT_NE(platform::Headless::row_text(5).find("°C"_cp), std::string::npos);
+}
+
+TEST_F(FileMenu, ForeignAndDamagedFilesAreRefusedAndChangeNothing) {
+    fill();
+    const std::string before = state();
+    std::string tbl = "\x70\x18" "C" + std::string(268, '\0');
+    std::ofstream(dir / "TABLE.WAT", std::ios::binary) << tbl;
+    std::ofstream(dir / "EMPTY.WAT", std::ios::binary) << "";
+    fs::create_directory(dir / "DIR.WAT");
+    struct Case {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"TABLE", "This file is not a Heater Sizer file "},
+        {"EMPTY", "This file is not a Heater Sizer file "},
+        {"DIR", "Cannot open file "},
+        {"MISSING", "Cannot open file "},
+    };
+    for (const Case& c : cases) {
+        std::string path = (dir / (std::string(c.name) + ".WAT")).string();
+        platform::Headless hl(std::vector<int>{});
+        EXPECT_EQ(hl.run([&] { EXPECT_FALSE(watt::read_table(path.c_str())); }), -1);
+        EXPECT_TRUE(error_shown(c.message)) << c.name;
+        tool::close_all_windows();
+        EXPECT_TRUE(state() == before) << c.name;
+    }
+}
+
+TEST_F(FileMenu, AFailedSaveKeepsTheOldFileAndTheUnsavedMark) {
+    fill();
+    ASSERT_EQ(loop(keys({KEY_F3, 's'}, "oven", {KEY_ENTER})), -1);
+    const std::string old = contents(dir / "OVEN.WAT");
+    watt::column[1].vars[watt::ROW_AMB] = 90;
+    watt::anychange = 1;
+    platform::save_write = [](int, const void*, size_t) -> long {
+        errno = ENOSPC;
+        return -1;
+    };
+    EXPECT_EQ(loop({KEY_F3, 's'}), -1);
+    EXPECT_TRUE(error_shown(" Disk full: not saved, the old file is unchanged"));
+    EXPECT_TRUE(contents(dir / "OVEN.WAT") == old);
+    EXPECT_EQ(watt::anychange, 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), {}), 1);
+}
+
+TEST_F(FileMenu, AWorksheetNamedOnTheCommandLineIsReadAsTyped) {
+    fill();
+    watt::column[1].vars[watt::ROW_AMB] = 55;
+    std::strcpy(dialogs::fileset.file, "OVEN");
+    std::strcpy(dialogs::fileset.path, "/no/such/dir");  // stale: becomes the current directory
+    std::ofstream(dir / "oven.wat", std::ios::binary) << state();
+    watt::reset_program();
+
+    static std::string arg;
+    arg = (dir / "oven.wat").string();
+    platform::Headless hl(std::vector<int>{});
+    static char name[] = "watt";
+    static char* argv[] = {name, arg.data(), nullptr};
+    EXPECT_EQ(hl.run([] { watt::watt_main(2, argv); }), -1);
+    EXPECT_EQ(watt::column[1].vars[watt::ROW_AMB], 55);
+    EXPECT_EQ(text(68, 23, 12), "    OVEN.WAT");
+    EXPECT_EQ(std::string(dialogs::fileset.path), platform::current_directory());
+    EXPECT_EQ(watt::anychange, 0);
+}
