@@ -68,8 +68,10 @@ int check_temps(int row, int col) {
         if (column[k].type != TYPE_WARMUP) continue;
         bool replaced = column[k].vars[row] != t;
         column[k].vars[row] = t;
-        print_col(k);
+        // Drawn after its calculation: the command loop redraws only the
+        // cursor's column, so this is the only drawing of the new heat.
         if (replaced) calcwarmup(k);
+        print_col(k);
     }
     // Those calculations clear the pending change; this column's own entry
     // still has to be counted and calculated by its handler.

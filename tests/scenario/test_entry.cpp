@@ -132,6 +132,21 @@ TEST_F(Entry, CopiedWarmupTemperatureRecalculatesEveryWarmupColumn) {
     EXPECT_NEAR(column[5].vars[watt::ROW_HEAT], 234.47, 0.01);
 }
 
+// After Copy in the Caution dialog every warmup column shows the heat its
+// new temperature gives, not only the cursor's column.
+TEST_F(Entry, CopiedTemperatureRedrawsOtherWarmupHeats) {
+    std::vector<int> keys = downs(1) + typed("70") + downs(1) + typed("70") + downs(1) + typed("270") + downs(10) +
+                            typed("10") + downs(1) + typed("0.2") + downs(2) + typed("30") +
+                            std::vector<int>{KEY_F4, 'c'} + std::vector<int>(13, KEY_UP) + typed("370") +
+                            std::vector<int>{'c'};
+    loop(keys);
+    ASSERT_EQ(watt::ncol, 6);
+    ASSERT_EQ(column[1].type, watt::TYPE_WARMUP);
+    EXPECT_NEAR(column[1].vars[watt::ROW_HEAT], 351.7, 0.05);
+    EXPECT_EQ(text(22, 21, 10), "     351.7");
+    EXPECT_EQ(text(34, 21, 10), "     351.7");
+}
+
 TEST_F(Entry, HeatTypedAndAutomatic) {
     const std::vector<int> to_heat = downs(17);
     loop(to_heat + typed("120", KEY_UP));
