@@ -14,13 +14,14 @@ void seven_columns() {
 }
 
 // Runs the loop over seven columns with a mark in the gap left of the
-// fourth visible column, which no column drawing touches.
+// third visible column on the column-number line, which no column drawing
+// touches (on the row lines drawing a cell clears the gap left of it).
 int run_with_mark(const std::vector<int>& keys) {
     seven_columns();
     platform::Headless hl(keys);
     return hl.run([] {
         watt::open_screen();
-        platform::video[10][44].ch = '#';  // screen column 45, line 11
+        platform::video[1][44].ch = '#';  // screen column 45, line 2
         watt::router();
     });
 }
@@ -51,8 +52,8 @@ TEST_F(WattScreen, EnterAndEscReenterTheSameCell) {
 TEST_F(WattScreen, ScrollRightMovesTheScreenByOneColumn) {
     run_with_mark(std::vector<int>(5, KEY_RIGHT));
     EXPECT_EQ(watt::firstcol, 1);
-    EXPECT_EQ(platform::video[10][32].ch, '#');  // moved left by 12, not redrawn
-    EXPECT_EQ(platform::video[10][44].ch, ' ');
+    EXPECT_EQ(platform::video[1][32].ch, '#');  // moved left by 12, not redrawn
+    EXPECT_EQ(platform::video[1][44].ch, ' ');
     EXPECT_EQ(text(22, 2, 10), "    2     ");
     EXPECT_EQ(text(70, 2, 10), "    6     ");
     EXPECT_EQ(text(70, 3, 10), "Convection");
@@ -65,7 +66,7 @@ TEST_F(WattScreen, ScrollLeftComesBackTheSameWay) {
     keys.insert(keys.end(), 5, KEY_LEFT);
     run_with_mark(keys);
     EXPECT_EQ(watt::firstcol, 0);
-    EXPECT_EQ(platform::video[10][44].ch, '#');
+    EXPECT_EQ(platform::video[1][44].ch, '#');
     EXPECT_EQ(text(22, 2, 10), "    1     ");
     EXPECT_EQ(text(22, 3, 10), "  Warmup  ");
     EXPECT_EQ(text(70, 2, 10), "    5     ");
