@@ -15,6 +15,7 @@
 #include "watt/shapes.h"
 #include "watt/typed.h"
 #include "watt/units.h"
+#include "watt/worksheet_mark.h"
 
 namespace watt {
 
@@ -241,8 +242,11 @@ const TypeEntries WARMUP = TypeEntries{"warmup power", {}}
                                .on(ROW_TIME, get_time, ZERO_CHECK);
 
 // The column handler: the row's routine (and its zero check); then a pending
-// change marks the worksheet altered and recalculates the column.
+// change recalculates the column. The worksheet counts as altered when
+// anything a save stores differs: a calculator left with Esc sets change
+// but alters nothing, and a typed heat or a description alters without it.
 int handle(const TypeEntries& t, int row, int c) {
+    const worksheet_mark before;
     int key;
     if (row == ROW_HEAT) {
         key = getheat(row, c, t.heat);
@@ -252,10 +256,8 @@ int handle(const TypeEntries& t, int row, int c) {
     } else {
         key = not_used(row, c);
     }
-    if (change == 1) {
-        anychange = 1;
-        calc_column(c);
-    }
+    if (change == 1) calc_column(c);
+    if (before.altered()) anychange = 1;
     return key;
 }
 
