@@ -8,6 +8,7 @@
 #include "watt/column.h"
 #include "watt/menus.h"
 #include "watt/screen.h"
+#include "watt/totals.h"
 #include "watt/worksheet_mark.h"
 
 namespace watt {
