@@ -4,14 +4,18 @@
 #include <initializer_list>
 
 #include "watt/column.h"
+#include "watt/totals.h"
 
 namespace watt {
 
-const float rayleigh[6] = {1e9f, 1e9f, 1e9f, 1e9f, 6.4e8f, 1.9e12f};
 const float fcl[6] = {0.93f, 1.00f, 0.90f, 1.00f, 1.29f, 0.65f};
-const float fct[6] = {1.0f, 1.0f, 1.3f, 1.0f, 1.5f, 1.0f};
 
 namespace {
+
+// By configuration as fcl: the Rayleigh number where laminar flow turns
+// turbulent, and the turbulent shape factor.
+const float rayleigh[6] = {1e9f, 1e9f, 1e9f, 1e9f, 6.4e8f, 1.9e12f};
+const float fct[6] = {1.0f, 1.0f, 1.3f, 1.0f, 1.5f, 1.0f};
 
 constexpr double RANKINE = 460;        // °F to °R
 constexpr double STEFAN = 1.713e-9;    // BTU/(hr·ft²·°R⁴)
@@ -33,7 +37,9 @@ void store_blank(col& c) {
     refresh_totals();
 }
 
-// Frame steps 1 and 2: false when the calculation stops here.
+// False when the calculation stops before its formula: automatic
+// calculation is off (the typed heat stays), or a required row is BLANK
+// (the heat becomes BLANK).
 bool inputs_ready(col& c, std::initializer_list<int> required) {
     if (c.autocalc == 0) return false;
     for (int r : required)

@@ -1,16 +1,13 @@
-// Heat of each column by the formula of its type, and the three totals.
+// Heat of each column by the formula of its type.
 #pragma once
 
 namespace watt {
 
-// Natural convection by configuration (0 rectangular block, 1 vertical
-// cylinder, 2 horizontal cylinder, 3 vertical plate, 4 horizontal plate
-// facing up, 5 facing down): laminar-to-turbulent Rayleigh number, laminar
-// and turbulent shape factors. fcl is the factor shown in the worksheet.
-// 32-bit on purpose: the formulas use these values as rounded.
-extern const float rayleigh[6];
+// The laminar shape factor of natural convection by configuration (0
+// rectangular block, 1 vertical cylinder, 2 horizontal cylinder, 3 vertical
+// plate, 4 horizontal plate facing up, 5 facing down): the factor shown in
+// the worksheet. 32-bit on purpose: the formulas use it as rounded.
 extern const float fcl[6];
-extern const float fct[6];
 
 constexpr double BTUH_PER_WATT = 3.412;
 // A heat or temperature difference counts as positive above this.
@@ -28,9 +25,6 @@ void calcprocess(int col);
 
 // The calculation of the column's type (nothing for an unknown type).
 void calc_column(int col);
-
-// Recomputes ssheat, wuheat and totalheat from all columns and shows them.
-void update_totals();
 
 // Runs every column's calculation, in column order.
 void recalc_all();

@@ -8,6 +8,8 @@
 #include "watt/column.h"
 #include "watt/menus.h"
 #include "watt/screen.h"
+#include "watt/totals.h"
+#include "watt/worksheet_mark.h"
 
 namespace watt {
 
@@ -69,6 +71,7 @@ int column_menu(int c) {
     openwindow(30, 2, 67, 6, " Columns ", " Press ENTER to choose, ESC to exit ");
     putwindow("{C}opy this column\nCopy {t}emperatures to all\n{D}elete this column");
     static const int keys[] = {'c', 't', 'd', KEY_ESC, 0};
+    const worksheet_mark before;
     int choice = select(31, 3, 0, 3, 3, 36, ret0, keys, column_extra);
     switch (choice) {
     case 0: copy_column(c); break;
@@ -78,6 +81,7 @@ int column_menu(int c) {
     }
     clear_msg();
     update_totals();
+    if (before.altered()) anychange = 1;
     return choice;
 }
 

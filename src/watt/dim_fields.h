@@ -6,11 +6,14 @@
 #include <cstddef>
 #include <span>
 
-#include "watt/lookup_row.h"
+#include "watt/cell_field.h"
 
 namespace watt {
 
 constexpr size_t MAX_DIMS = 3;  // the most fields a calculator asks for
+
+// π as the area and volume calculators take it, to five decimals.
+constexpr double PI = 3.14159;
 
 struct dim_field {
     char code = 'd';   // unit kind of the value

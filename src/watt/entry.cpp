@@ -12,9 +12,12 @@
 #include "watt/column.h"
 #include "watt/mass.h"
 #include "watt/screen.h"
+#include "watt/properties.h"
 #include "watt/shapes.h"
+#include "watt/totals.h"
 #include "watt/typed.h"
 #include "watt/units.h"
+#include "watt/worksheet_mark.h"
 
 namespace watt {
 
@@ -68,8 +71,10 @@ int check_temps(int row, int col) {
         if (column[k].type != TYPE_WARMUP) continue;
         bool replaced = column[k].vars[row] != t;
         column[k].vars[row] = t;
-        print_col(k);
+        // Drawn after its calculation: the command loop redraws only the
+        // cursor's column, so this is the only drawing of the new heat.
         if (replaced) calcwarmup(k);
+        print_col(k);
     }
     // Those calculations clear the pending change; this column's own entry
     // still has to be counted and calculated by its handler.
@@ -239,8 +244,11 @@ const TypeEntries WARMUP = TypeEntries{"warmup power", {}}
                                .on(ROW_TIME, get_time, ZERO_CHECK);
 
 // The column handler: the row's routine (and its zero check); then a pending
-// change marks the worksheet altered and recalculates the column.
+// change recalculates the column. The worksheet counts as altered when
+// anything a save stores differs: a calculator left with Esc sets change
+// but alters nothing, and a typed heat or a description alters without it.
 int handle(const TypeEntries& t, int row, int c) {
+    const worksheet_mark before;
     int key;
     if (row == ROW_HEAT) {
         key = getheat(row, c, t.heat);
@@ -250,10 +258,8 @@ int handle(const TypeEntries& t, int row, int c) {
     } else {
         key = not_used(row, c);
     }
-    if (change == 1) {
-        anychange = 1;
-        calc_column(c);
-    }
+    if (change == 1) calc_column(c);
+    if (before.altered()) anychange = 1;
     return key;
 }
 

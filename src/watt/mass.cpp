@@ -99,7 +99,7 @@ void cylinder_volume(int c) {
     if (!read_dims(d, v)) return;
     // Twice a radius near the float limit does not fit; it then stays.
     float radius = std::isfinite(v[0]) ? v[0] / 2 : k.radius;
-    double vol = static_cast<double>(v[1]) * radius * radius * 3.14159;
+    double vol = static_cast<double>(v[1]) * radius * radius * PI;
     if (!volume_fits(vol)) return;
     k.radius = radius;
     k.l = v[1];

@@ -1,6 +1,5 @@
-// The look-up rows of the worksheet: the mass calculator (density times a
-// typed or computed volume) and the four material-property rows with their
-// pick lists. Each row routine returns the key that ended the entry.
+// The mass row and its calculator: density (typed or looked up) times a
+// typed or computed volume. getmass returns the key that ended the entry.
 #pragma once
 #include <cstdint>
 
@@ -10,10 +9,6 @@ namespace watt {
 extern int16_t curcol;
 
 int getmass(int row, int col);
-int getspheat(int row, int col);
-int get_conductivity(int row, int col);
-int get_emissivity(int row, int col);
-int get_latht(int row, int col);
 
 // Steps of the mass calculator.
 void density_table(int col);

@@ -1,9 +1,9 @@
-// The four material-property rows: a typed value, or F1 for a pick list.
+#include "watt/properties.h"
+
 #include "platform/cp437.h"
 #include "tool/keys.h"
 #include "watt/column.h"
 #include "watt/lookup_row.h"
-#include "watt/mass.h"
 #include "watt/screen.h"
 
 namespace watt {

@@ -116,12 +116,35 @@ const char* cell(int row, int c) {
     return buf;
 }
 
+namespace {
+
+// What belongs in the two cells left of a cell when no text of the cell
+// reaches there: blanks in the gap between columns, and left of the first
+// column the end of the row label's field.
+void clear_left_of_cell(int i, int r) {
+    int x = column_x(i);
+    char two[3] = "  ";
+    if (i == 0) {
+        const char* label = left_head(r);
+        size_t n = std::strlen(label);
+        for (size_t k = 0; k < 2; ++k) {
+            size_t at = static_cast<size_t>(x - 3) + k;  // screen column x - 2 + k, 0-based
+            if (at < n) two[k] = label[at];
+        }
+    }
+    putxy(two, x - 2, r + 4);
+}
+
+}  // namespace
+
 void print_col(int c) {
     if (c - firstcol > 4 || c < firstcol || c >= MAXCOL) return;
     int x = column_x(c - firstcol);
     putxy(cell(-2, c), x, 2);
     putxy(cell(-1, c), x, 3);
     for (int r = 0; r < NROWS; ++r) {
+        // A text of 11 or 12 characters drawn here before began left of the cell.
+        clear_left_of_cell(c - firstcol, r);
         if (column[c].vars[r] == NOT_USED) {
             putxy(SHADED, x, r + 4);
         } else {

@@ -10,9 +10,9 @@
 #include "tool/putxy.h"
 #include "tool/select.h"
 #include "watt/calc.h"
+#include "watt/cell_field.h"
 #include "watt/column.h"
 #include "watt/dim_fields.h"
-#include "watt/lookup_row.h"
 #include "watt/screen.h"
 #include "watt/typed.h"
 #include "watt/units.h"
@@ -22,8 +22,6 @@ namespace watt {
 using namespace tool;
 
 namespace {
-
-constexpr double PI = 3.14159;
 
 // Hot keys in entry order. Esc has a place of its own in the area menus.
 const int four_shape_keys[] = {'r', 'b', 'c', 'y', KEY_ESC, 0};

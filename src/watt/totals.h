@@ -3,6 +3,9 @@
 
 namespace watt {
 
+// Recomputes ssheat, wuheat and totalheat from all columns and shows them.
+void update_totals();
+
 // Writes ssheat, wuheat and totalheat into their fields.
 void display_totals();
 

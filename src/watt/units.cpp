@@ -39,8 +39,9 @@ const char* const msec1 = "meters/second";
 const char* const mph1 = "miles/hour";
 
 // How a displayed value becomes the stored one: multiplied or divided by an
-// exact constant, as written (a division by 144 is not the same double as a
-// product with 1/144). The way back is the inverse operation.
+// exact constant. Each keeps its own operation, since a division by 144 is
+// not the same double as a product with 1/144. The way back is the inverse
+// operation.
 struct Factor {
     double k;
     bool multiply;

@@ -14,13 +14,14 @@ void seven_columns() {
 }
 
 // Runs the loop over seven columns with a mark in the gap left of the
-// fourth visible column, which no column drawing touches.
+// third visible column on the column-number line, which no column drawing
+// touches (on the row lines drawing a cell clears the gap left of it).
 int run_with_mark(const std::vector<int>& keys) {
     seven_columns();
     platform::Headless hl(keys);
     return hl.run([] {
         watt::open_screen();
-        platform::video[10][44].ch = '#';  // screen column 45, line 11
+        platform::video[1][44].ch = '#';  // screen column 45, line 2
         watt::router();
     });
 }
@@ -51,8 +52,8 @@ TEST_F(WattScreen, EnterAndEscReenterTheSameCell) {
 TEST_F(WattScreen, ScrollRightMovesTheScreenByOneColumn) {
     run_with_mark(std::vector<int>(5, KEY_RIGHT));
     EXPECT_EQ(watt::firstcol, 1);
-    EXPECT_EQ(platform::video[10][32].ch, '#');  // moved left by 12, not redrawn
-    EXPECT_EQ(platform::video[10][44].ch, ' ');
+    EXPECT_EQ(platform::video[1][32].ch, '#');  // moved left by 12, not redrawn
+    EXPECT_EQ(platform::video[1][44].ch, ' ');
     EXPECT_EQ(text(22, 2, 10), "    2     ");
     EXPECT_EQ(text(70, 2, 10), "    6     ");
     EXPECT_EQ(text(70, 3, 10), "Convection");
@@ -65,7 +66,7 @@ TEST_F(WattScreen, ScrollLeftComesBackTheSameWay) {
     keys.insert(keys.end(), 5, KEY_LEFT);
     run_with_mark(keys);
     EXPECT_EQ(watt::firstcol, 0);
-    EXPECT_EQ(platform::video[10][44].ch, '#');
+    EXPECT_EQ(platform::video[1][44].ch, '#');
     EXPECT_EQ(text(22, 2, 10), "    1     ");
     EXPECT_EQ(text(22, 3, 10), "  Warmup  ");
     EXPECT_EQ(text(70, 2, 10), "    5     ");
@@ -118,4 +119,57 @@ TEST_F(WattScreen, F10WithChangesAsksFirst) {
     EXPECT_EQ(attr(31, 12), BOXREV);
     EXPECT_EQ(attr(39, 12), BOXREVHI);
     EXPECT_EQ(attr(36, 13), BOXHI);
+}
+
+// F10 warns after exactly the changes a save would store: from a fresh
+// worksheet, each case's keys and then F10 either quit at once or stop in
+// the warning.
+TEST_F(WattScreen, F10WarnsAfterEveryStoredChangeAndOnlyThen) {
+    std::vector<int> to_heat(17, KEY_DOWN);
+    to_heat.insert(to_heat.end(), {'1', '2', '0', KEY_ENTER});
+    struct Case {
+        const char* what;
+        std::vector<int> keys;
+        bool warns;
+        void (*setup)() = nullptr;
+    };
+    const Case cases[] = {
+        {"typed temperature", {KEY_DOWN, '7', '0', KEY_ENTER}, true},
+        {"typed heat", to_heat, true},
+        {"description", {'O', 'v', 'e', 'n', KEY_ENTER}, true},
+        {"description left as it was", {KEY_ENTER}, false},
+        {"column copied", {KEY_F4, 'c'}, true},
+        {"temperatures copied", {KEY_F4, 't'}, true, [] { watt::column[0].vars[watt::ROW_AMB] = 70; }},
+        {"temperatures copied, none different", {KEY_F4, 't'}, false},
+        {"column deleted",
+         {KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_F4, 'd'},
+         true,
+         [] {
+             watt::ncol = 6;
+             watt::column[5] = watt::column[1];
+         }},
+        {"column menu left with Esc", {KEY_F4, KEY_ESC}, false},
+        {"area calculator left with Esc", {KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_F1, KEY_ESC}, false},
+        {"mass calculator left with Esc", {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
+                                           KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_F1, KEY_ESC},
+         false},
+        {"characteristic length left with Esc twice",
+         {KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_F1, KEY_ESC, KEY_ESC},
+         false},
+        // Esc in the configuration table chooses the entry the bar is on.
+        {"configuration factor taken with Esc", {KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_F1,
+                                                 KEY_ESC},
+         true},
+    };
+    for (const Case& c : cases) {
+        watt::reset_program();
+        watt::initvar();
+        if (c.setup) c.setup();
+        std::vector<int> keys = c.keys;
+        keys.push_back(KEY_F10);
+        EXPECT_EQ(loop(keys), c.warns ? -1 : 0) << c.what;
+        if (c.warns) {
+            EXPECT_EQ(text(31, 11, 20), " Changes not saved! ") << c.what;
+        }
+    }
 }

@@ -102,7 +102,7 @@ TEST_F(Entry, WarmupTemperaturesAreShared) {
         EXPECT_EQ(column[0].vars[watt::ROW_TF], c.first) << c.answer;
         EXPECT_EQ(column[5].vars[watt::ROW_TF], c.second) << c.answer;
         EXPECT_EQ(nwind, 0) << "the loop closes the Caution window";
-        EXPECT_EQ(watt::anychange, 1);
+        EXPECT_EQ(watt::anychange, c.answer == 'a' ? 0 : 1) << "only a copy alters the worksheet";
     }
 }
 
@@ -132,12 +132,28 @@ TEST_F(Entry, CopiedWarmupTemperatureRecalculatesEveryWarmupColumn) {
     EXPECT_NEAR(column[5].vars[watt::ROW_HEAT], 234.47, 0.01);
 }
 
+// After Copy in the Caution dialog every warmup column shows the heat its
+// new temperature gives, not only the cursor's column.
+TEST_F(Entry, CopiedTemperatureRedrawsOtherWarmupHeats) {
+    std::vector<int> keys = downs(1) + typed("70") + downs(1) + typed("70") + downs(1) + typed("270") + downs(10) +
+                            typed("10") + downs(1) + typed("0.2") + downs(2) + typed("30") +
+                            std::vector<int>{KEY_F4, 'c'} + std::vector<int>(13, KEY_UP) + typed("370") +
+                            std::vector<int>{'c'};
+    loop(keys);
+    ASSERT_EQ(watt::ncol, 6);
+    ASSERT_EQ(column[1].type, watt::TYPE_WARMUP);
+    EXPECT_NEAR(column[1].vars[watt::ROW_HEAT], 351.7, 0.05);
+    EXPECT_EQ(text(22, 21, 10), "     351.7");
+    EXPECT_EQ(text(34, 21, 10), "     351.7");
+}
+
 TEST_F(Entry, HeatTypedAndAutomatic) {
     const std::vector<int> to_heat = downs(17);
     loop(to_heat + typed("120", KEY_UP));
     EXPECT_EQ(column[0].autocalc, 0);
     EXPECT_EQ(column[0].vars[watt::ROW_HEAT], 120);
-    EXPECT_EQ(watt::anychange, 0);  // a typed heat is not a change
+    EXPECT_EQ(watt::anychange, 1);  // a save would store it
+    EXPECT_EQ(watt::change, 0);     // but nothing is recalculated
     EXPECT_EQ(text(22, 21, 10), "     (120)");
 
     loop(to_heat + typed("="));
@@ -180,10 +196,11 @@ TEST_F(Entry, PlainFieldsConvertAndZeroCheck) {
     EXPECT_EQ(column[2].vars[watt::ROW_PATHLEN], 2);
 }
 
-TEST_F(Entry, DescriptionIsTenCharactersAndNoChange) {
+TEST_F(Entry, DescriptionIsTenCharactersAndAltersTheWorksheet) {
     loop(typed("ABCDEFGHIJKL"));
     EXPECT_STREQ(column[0].desc, "ABCDEFGHIJ");
-    EXPECT_EQ(watt::anychange, 0);
+    EXPECT_EQ(watt::anychange, 1);
+    EXPECT_EQ(watt::change, 0);
     EXPECT_EQ(text(1, 24, 62), "Enter an optional comment to describe the data in this column.");
 }
 

@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "tool/box.h"
 #include "watt/mass.h"
+#include "watt/properties.h"
 #include "watt/materials.h"
 #include "watt/units.h"
 #include "watt_fixture.h"

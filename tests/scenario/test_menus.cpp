@@ -130,7 +130,7 @@ TEST_F(Menus, CopyTemperaturesToAll) {
     EXPECT_EQ(column[4].vars[watt::ROW_AMB], watt::NOT_USED);
     EXPECT_EQ(column[4].vars[watt::ROW_INIT], 60);
     EXPECT_EQ(column[4].vars[watt::ROW_TF], 300);
-    EXPECT_EQ(watt::anychange, 0);
+    EXPECT_EQ(watt::anychange, 1);
     EXPECT_EQ(nwind, 0);
 }
 

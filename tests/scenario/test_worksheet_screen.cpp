@@ -102,6 +102,27 @@ TEST_F(WattScreen, CellsShowNumbersMarkersAndTypedHeats) {
     EXPECT_EQ(attr(22, 21), NORMAL);
 }
 
+// A 12-character text starts two cells left of its cell; a shorter text
+// drawn there later clears them, and the row label stays.
+TEST_F(WattScreen, AShorterTextClearsWhatALongerOneLeftBesideTheCell) {
+    watt::initvar();
+    for (int c : {0, 1}) {
+        watt::column[c].autocalc = 0;
+        watt::column[c].vars[watt::ROW_HEAT] = -1234567.5;
+    }
+    platform::Headless hl;
+    hl.run([] {
+        watt::open_screen();
+        EXPECT_EQ(text(20, 21, 26), "(-1234567.5)(-1234567.5)  ");
+        for (int c : {0, 1}) {
+            watt::column[c].vars[watt::ROW_HEAT] = 5;
+            watt::print_col(c);
+        }
+    });
+    EXPECT_EQ(text(1, 21, 34), "Heat, watts:" + std::string(16, ' ') + "(5)   ");
+    EXPECT_EQ(text(34, 21, 10), "       (5)");
+}
+
 TEST_F(WattScreen, CellsFollowTheDisplayUnitsButNotTheStoredValues) {
     watt::initvar();
     watt::column[0].vars[watt::ROW_TF] = 212;

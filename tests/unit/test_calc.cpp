@@ -12,6 +12,7 @@
 #include "watt/calc.h"
 #include "watt/column.h"
 #include "watt/program.h"
+#include "watt/totals.h"
 
 using namespace watt;
 
@@ -19,12 +20,14 @@ namespace {
 
 using Rows = std::initializer_list<std::pair<int, double>>;
 
-// The configuration table as written down for the formulas, 32-bit.
+// The natural-convection constants by configuration, kept apart from the
+// program's tables so that a wrong entry there shows; 32-bit as it keeps them.
 const float RAYLEIGH[6] = {1e9f, 1e9f, 1e9f, 1e9f, 6.4e8f, 1.9e12f};
 const float FCL[6] = {0.93f, 1.00f, 0.90f, 1.00f, 1.29f, 0.65f};
 const float FCT[6] = {1.0f, 1.0f, 1.3f, 1.0f, 1.5f, 1.0f};
 
-// The formulas evaluated on their own, straight from their definitions.
+// The convection formula evaluated on its own, to check the program's
+// arrangement of it against.
 struct Conv {
     double heat, ra, ff;
     bool forced;
