@@ -7,6 +7,7 @@
 #include "watt/calc.h"
 #include "watt/column.h"
 #include "watt/program.h"
+#include "watt/totals.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "watt/mass.h"
 #include "watt/materials.h"
 #include "watt/program.h"
+#include "watt/properties.h"
 #include "watt/screen.h"
 
 namespace {
