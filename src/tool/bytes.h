@@ -14,9 +14,13 @@ public:
     void f32(float v) { u(std::bit_cast<uint32_t>(v), 4); }
     void f64(double v) { u(std::bit_cast<uint64_t>(v), 8); }
     void byte(uint8_t v) { out_.push_back(static_cast<char>(v)); }
-    // A text field of size bytes, copied as held: what follows the
-    // terminator goes along unchanged, so a read and a save keep the file.
-    void text(const char* s, size_t size) { out_.append(s, size); }
+    // A text field of size bytes: the text, then zeros, so nothing an
+    // editor left after the terminator reaches the file.
+    void text(const char* s, size_t size) {
+        size_t n = strnlen(s, size - 1);
+        out_.append(s, n);
+        out_.append(size - n, '\0');
+    }
     const std::string& bytes() const { return out_; }
 
 private:

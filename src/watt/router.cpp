@@ -11,6 +11,7 @@
 #include "watt/file_menu.h"
 #include "watt/menus.h"
 #include "watt/screen.h"
+#include "watt/worksheet_mark.h"
 
 namespace watt {
 
@@ -87,7 +88,12 @@ void router() {
             if (c < firstcol) c = firstcol;
             if (c > firstcol + 4) c = firstcol + 4;
             break;
-        case KEY_F6: choose_units(); break;
+        case KEY_F6: {
+            const worksheet_mark before;
+            choose_units();
+            if (before.altered()) anychange = 1;  // the units are saved with the worksheet
+            break;
+        }
         case KEY_F10: exitwatt(); break;
         default: break;
         }

@@ -149,6 +149,8 @@ TEST_F(WattScreen, F10WarnsAfterEveryStoredChangeAndOnlyThen) {
              watt::column[5] = watt::column[1];
          }},
         {"column menu left with Esc", {KEY_F4, KEY_ESC}, false},
+        {"display units changed", {KEY_F6, 't', 'c', KEY_ESC}, true},
+        {"units menu left with Esc", {KEY_F6, KEY_ESC}, false},
         {"area calculator left with Esc", {KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_F1, KEY_ESC}, false},
         {"mass calculator left with Esc", {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
                                            KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_F1, KEY_ESC},
