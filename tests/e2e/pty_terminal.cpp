@@ -123,7 +123,16 @@ void PtyTerminal::resize(int cols, int rows) {
 
 void PtyTerminal::signal(int sig) { kill(pid_, sig); }
 
+void PtyTerminal::hang_up() {
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+}
+
 bool PtyTerminal::pump(int timeout_ms) {
+    if (master_ < 0) {  // nothing more to read; just let the time pass
+        poll(nullptr, 0, timeout_ms);
+        return false;
+    }
     struct pollfd p {
         master_, POLLIN, 0
     };

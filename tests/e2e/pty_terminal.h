@@ -29,6 +29,8 @@ public:
     void send(const std::string& bytes);
     void resize(int cols, int rows);
     void signal(int sig);
+    // Closes our side, as a terminal window that is closed does.
+    void hang_up();
 
     // Reads output until pred holds or the wait runs out; true when it held.
     bool wait_for(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10));
