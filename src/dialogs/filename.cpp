@@ -121,7 +121,7 @@ void get_path() {
         // Paths keep their case: the file system tells the cases apart.
         if (check_path(buf)) {
             std::memset(fileset.path, 0, sizeof fileset.path);
-            std::snprintf(fileset.path, sizeof fileset.path, "%s", buf);
+            std::snprintf(fileset.path, sizeof fileset.path, "%.*s", PATH_TYPED_MAX, buf);
         } else {
             tool::error_msg(" Invalid path");
         }

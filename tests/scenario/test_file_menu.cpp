@@ -184,3 +184,29 @@ TEST_F(FileMenu, AWorksheetNamedOnTheCommandLineIsReadAsTyped) {
     EXPECT_EQ(std::string(dialogs::fileset.path), platform::current_directory());
     EXPECT_EQ(watt::anychange, 0);
 }
+
+TEST_F(FileMenu, NameAndPathDialogs) {
+    dialogs::new_file = 0;
+    // Esc: nothing changes. An invalid name: the message, nothing changes.
+    EXPECT_EQ(loop(keys({KEY_F3, 'f'}, "abc", {KEY_ESC})), -1);
+    EXPECT_STREQ(dialogs::fileset.file, "NONAME");
+    EXPECT_EQ(dialogs::new_file, 0);
+    EXPECT_EQ(loop(keys({KEY_F3, 'f'}, "a.b", {KEY_ENTER})), -1);
+    EXPECT_TRUE(error_shown(" Invalid file name"));
+    tool::close_all_windows();
+    EXPECT_STREQ(dialogs::fileset.file, "NONAME");
+    EXPECT_EQ(dialogs::new_file, 0);
+
+    // A path keeps its case; one that is not a directory is refused.
+    fs::create_directory(dir / "Ovens");
+    const std::string ovens = (dir / "Ovens").string();
+    EXPECT_EQ(loop(keys({KEY_F3, 'a'}, ovens, {KEY_ENTER})), -1);
+    EXPECT_EQ(std::string(dialogs::fileset.path), ovens);
+    EXPECT_EQ(text(40, 6, 14), "\x11" + ovens.substr(ovens.size() - 13));  // its last 13 shown
+    for (const std::string& bad : {(dir / "ovens").string(), std::string("A:"), (dir / "Ovens/none").string()}) {
+        EXPECT_EQ(loop(keys({KEY_F3, 'a'}, bad, {KEY_ENTER})), -1);
+        EXPECT_TRUE(error_shown(" Invalid path")) << bad;
+        tool::close_all_windows();
+        EXPECT_EQ(std::string(dialogs::fileset.path), ovens);
+    }
+}
