@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -218,5 +219,27 @@ TEST(WatFile, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
         EXPECT_FALSE(decode_wat(c.bytes, got)) << c.what;
         EXPECT_EQ(encode_wat(got), before) << c.what;
         EXPECT_STREQ(got.ws.column[9].desc, "untouched") << c.what;
+    }
+}
+
+TEST(WatFile, TheSampleWorksheetsRead) {
+    struct Sample {
+        const char* file;
+        const char* desc;
+        int col;
+        double total;
+    } samples[] = {{"PLATEN.WAT", "Platen", 0, 616.3}, {"TANK.WAT", "Water", 4, 3323.1}};
+    for (const Sample& s : samples) {
+        std::string path = std::string(KAVEX_SAMPLES) + "/" + s.file;
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << path;
+        std::string bytes(8192, '\0');
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+        std::fclose(f);
+        wat_contents c{};
+        ASSERT_TRUE(decode_wat(bytes, c)) << s.file;
+        EXPECT_STREQ(c.ws.column[s.col].desc, s.desc);
+        EXPECT_NEAR(c.ws.totalheat, s.total, 0.05) << s.file;
+        EXPECT_STREQ(c.file.path, ".");  // opened anywhere, saved where it is used
     }
 }
