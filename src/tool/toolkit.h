@@ -9,7 +9,8 @@ namespace tool {
 // The one differing number rule and the way select calls its extra routine.
 void use_program_settings(FltRule rule, ExtraStyle extra);
 
-// No windows, a cleared console and screen, the colour scheme.
+// The settings of the start, no windows, a cleared console and screen,
+// the colour scheme.
 void reset_toolkit();
 
 // Back to the text mode of the start, the screen cleared, and the program

@@ -1,1 +1,0 @@
-// Keeps a test binary buildable while its folder is empty.
