@@ -210,3 +210,23 @@ TEST_F(FileMenu, NameAndPathDialogs) {
         EXPECT_EQ(std::string(dialogs::fileset.path), ovens);
     }
 }
+
+// A reset program holds exactly what a fresh start builds, so tests that
+// follow one another never see each other's worksheet, units or names.
+TEST_F(FileMenu, AResetProgramEqualsAFreshStart) {
+    fill();
+    watt::column[3].vars[watt::ROW_HEAT] = 5;
+    dialogs::new_file = 0;
+    watt::reset_program();
+    const std::string reset = state();
+    const auto reset_new_file = dialogs::new_file;
+    const auto reset_change = watt::anychange;
+
+    platform::Headless hl(std::vector<int>{});
+    static char name[] = "watt";
+    static char* argv[] = {name, nullptr};
+    ASSERT_EQ(hl.run([] { watt::watt_main(1, argv); }), -1);
+    EXPECT_TRUE(state() == reset);
+    EXPECT_EQ(dialogs::new_file, reset_new_file);
+    EXPECT_EQ(watt::anychange, reset_change);
+}
