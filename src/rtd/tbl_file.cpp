@@ -13,9 +13,18 @@ namespace {
 // equations, the custom description); they mean nothing outside the run.
 constexpr int16_t NO_REFERENCE = 0;
 
+// A text field with zeros after its terminator: what a record held there
+// before (an older, longer path; bytes never set) stays out of the file.
+template <size_t N>
+void put_text(tool::ByteWriter& w, const char (&s)[N]) {
+    char field[N] = {};
+    std::memcpy(field, s, strnlen(s, N - 1));
+    w.text(field, N);
+}
+
 void put_names(tool::ByteWriter& w, const char (&file)[9], const char (&path)[70]) {
-    w.text(file, sizeof file);
-    w.text(path, sizeof path);
+    put_text(w, file);
+    put_text(w, path);
 }
 
 bool printable(const char* s) {
@@ -79,13 +88,13 @@ std::string encode_tbl(const tbl_contents& c) {
     put_names(w, c.file.file, c.file.path);
     w.i16(c.table_type);
     const table& k = c.custom;
-    w.text(k.code, sizeof k.code);
+    put_text(w, k.code);
     w.f32(k.r0);
     w.f32(k.tcr);
     for (int16_t v : {k.min, k.max, NO_REFERENCE}) w.i16(v);
     for (double v : {c.custompt.a, c.custompt.b, c.custompt.c}) w.f64(v);
     for (double v : {c.customits.a4, c.customits.b4, c.customits.a8, c.customits.b8}) w.f64(v);
-    w.text(c.code, sizeof c.code);
+    put_text(w, c.code);
     return w.bytes();
 }
 

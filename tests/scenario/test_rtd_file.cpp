@@ -332,3 +332,52 @@ TEST_F(RtdFile, AResetProgramHoldsNothingAFileBroughtIn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sample table files shipped in data/samples, made here with the
+// program's own menus; KAVEX_WRITE_SAMPLES=1 writes them afresh.
+struct Sample {
+    const char* name;
+    std::vector<int> (*make)();
+    const char* code;
+    int16_t from, to;
+};
+
+const fs::path SAMPLES = fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "samples";
+
+TEST_F(RtdFile, TheSampleFilesAreWhatTheProgramMakes) {
+    const Sample samples[] = {
+        // Pt100 from 0 to 200 °C in steps of 1 °C.
+        {"PT100", [] { return keys({'p', 'r', "0", KEY_ENTER, "200", KEY_ENTER, KEY_ESC}); }, "P1", 32, 392},
+        // The Pt100 curve on a sensor measured at 100.4 Ω at 0 °C, in °F.
+        {"PT100R0", [] { return keys({'c', 'r', "100.4", KEY_ENTER, 'p', 'p', 'u', 'f', KEY_ESC}); }, "PX", -328,
+         1562},
+    };
+    const bool write = std::getenv("KAVEX_WRITE_SAMPLES") != nullptr;
+    for (const Sample& s : samples) {
+        SCOPED_TRACE(s.name);
+        rtd::reset_program();
+        load_shipped();
+        choose("P1");
+        rtd::menu_commands.file_menu = nullptr;
+        EXPECT_EQ(run(s.make(), rtd::router), -1);
+        std::strcpy(dialogs::fileset.file, s.name);
+        // Paths that name wherever the file is opened from.
+        std::snprintf(dialogs::fileset.path, sizeof dialogs::fileset.path, ".");
+        std::snprintf(dialogs::diskset.path, sizeof dialogs::diskset.path, ".");
+        const std::string made = state();
+        const fs::path file = SAMPLES / (std::string(s.name) + ".TBL");
+        if (write) spill(file.string(), made);
+        EXPECT_EQ(slurp(file.string()), made);
+
+        rtd::reset_program();
+        load_shipped();
+        EXPECT_EQ(read(file.string(), {}), 0);
+        EXPECT_STREQ(rtd::table_list[rtd::t].code, s.code);
+        EXPECT_EQ(rtd::curset.r.from, s.from);
+        EXPECT_EQ(rtd::curset.r.to, s.to);
+    }
+}
+
+}  // namespace

@@ -126,10 +126,12 @@ void expect_fixture(const tbl_contents& c) {
 
 TEST(TblFile, WritesEveryFieldAtItsOffset) {
     tbl_contents c = fixture_contents();
-    // What the record holds past a terminator and in its references never
-    // reaches the file as a pointer; the texts go as held.
+    // What the record holds past a terminator or in its references never
+    // reaches the file.
     c.set.coeff = &custompt;
     c.custom.desc = const_cast<char*>("description");
+    std::memcpy(c.file.path + 13, "older path", 10);
+    c.code[3] = 'Z';
     const std::string out = encode_tbl(c);
     ASSERT_EQ(out.size(), TBL_BYTES);
     const std::string want = fixture_bytes();
