@@ -1,10 +1,12 @@
 #include "rtd/program.h"
 
 #include "dialogs/filename.h"
+#include "dialogs/printer_settings.h"
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
 #include "rtd/chooser.h"
 #include "rtd/custom.h"
+#include "rtd/file_menu.h"
 #include "rtd/print_menu.h"
 #include "rtd/quickcalc.h"
 #include "rtd/router.h"
@@ -16,23 +18,30 @@ namespace rtd {
 
 namespace {
 
+constexpr dialogs::dialog_layout FILE_DIALOGS = {".TBL", 49, 6, 61, 8, 51, 7, 49, 7, 71, 9,
+                                                 50, 67, 7, 51, 8, 18, 49, nullptr};
+
 // The toolkit's settings for this program, and the menus the command loop reaches.
 void program_settings() {
     tool::use_program_settings(tool::FltRule::rtd, tool::ExtraStyle::notify);
     menu_commands.calculate = calculate;
     menu_commands.custom_table = custom_table;
     menu_commands.print_table = print_table;
+    menu_commands.file_menu = file_menu;
+    dialogs::use_layout(FILE_DIALOGS);
 }
 
 }  // namespace
 
-void rtd_main(int /*argc*/, char** /*argv*/) {
+void rtd_main(int argc, char** argv) {
     program_settings();
     get_tables();
     dialogs::log_path();
     tool::color();
     main_screen();
     if (catalogue_note[0]) error_msg(catalogue_note);
+    dialogs::install_hard_error_handler();
+    if (argc > 1) read_table(argv[1]);  // as typed: no extension is added
     if (t == 100) {
         t = 0;
         select_table();
@@ -47,8 +56,9 @@ void reset_program() {
     reset_catalogue();
     reset_equations();
     reset_chooser();
+    dialogs::printset = dialogs::START_PRINTSET;
     dialogs::log_path();
-    dialogs::new_file = 1;
+    dialogs::hardware_error = dialogs::HW_NONE;
 }
 
 }  // namespace rtd

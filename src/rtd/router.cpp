@@ -80,6 +80,7 @@ void router() {
             run(menu_commands.file_menu);
             set_min_max();
             first = curset.min;
+            known = 0;  // a table read in shows from the start of its range
             break;
         case 'h':
         case KEY_ALT_H: run(menu_commands.rthelp); break;

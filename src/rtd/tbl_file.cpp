@@ -1,0 +1,184 @@
+#include "rtd/tbl_file.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "tool/bytes.h"
+
+namespace rtd {
+
+namespace {
+
+// The file keeps room for the record's references (coefficient set, the two
+// equations, the custom description); they mean nothing outside the run.
+constexpr int16_t NO_REFERENCE = 0;
+
+// A text field with zeros after its terminator: what a record held there
+// before (an older, longer path; bytes never set) stays out of the file.
+template <size_t N>
+void put_text(tool::ByteWriter& w, const char (&s)[N]) {
+    char field[N] = {};
+    std::memcpy(field, s, strnlen(s, N - 1));
+    w.text(field, N);
+}
+
+void put_names(tool::ByteWriter& w, const char (&file)[9], const char (&path)[70]) {
+    put_text(w, file);
+    put_text(w, path);
+}
+
+bool printable(const char* s) {
+    for (; *s; ++s)
+        if (static_cast<unsigned char>(*s) < 0x20) return false;
+    return true;
+}
+
+// A terminated text without control characters.
+bool get_text(tool::ByteReader& r, char* dst, size_t size) { return r.text(dst, size) && printable(dst); }
+
+// A base name as the name dialogs would have stored it.
+bool stored_name(const char (&file)[9]) {
+    char name[9];
+    std::memcpy(name, file, sizeof name);
+    return dialogs::valid_file(name) && std::strcmp(name, file) == 0;
+}
+
+bool get_names(tool::ByteReader& r, char (&file)[9], char (&path)[70]) {
+    bool ok = get_text(r, file, sizeof file);
+    ok = get_text(r, path, sizeof path) && ok;
+    return ok && stored_name(file);
+}
+
+bool in(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
+bool is_increment(float v) { return v == 0.1f || v == 1.0f || v == 10.0f; }
+
+// The table a slot names, with the file's own custom table in slot cust.
+const table& slot_table(const tbl_contents& c, int slot) { return slot == cust ? c.custom : table_list[slot]; }
+
+}  // namespace
+
+tbl_contents live_tbl() {
+    tbl_contents c;
+    c.set = curset;
+    c.printset = dialogs::printset;
+    c.disk = dialogs::diskset;
+    c.file = dialogs::fileset;
+    c.table_type = table_type;
+    c.custom = table_list[cust];
+    c.custompt = custompt;
+    c.customits = customits;
+    const char* code = t >= 0 && t < TABLE_SLOTS ? table_list[t].code : element;
+    std::memcpy(c.code, code, sizeof c.code);
+    return c;
+}
+
+std::string encode_tbl(const tbl_contents& c) {
+    tool::ByteWriter w;
+    w.i16(static_cast<int16_t>(FILE_SIGNATURE));
+    const settings& s = c.set;
+    w.byte(static_cast<uint8_t>(s.unit));
+    w.i16(s.type);
+    w.f32(s.incr);
+    for (int16_t v : {s.r.from, s.r.to, s.min, s.max, NO_REFERENCE, NO_REFERENCE, NO_REFERENCE}) w.i16(v);
+    const dialogs::printer_settings& p = c.printset;
+    for (int16_t v : {p.port, p.chars, p.lines, p.paper}) w.i16(v);
+    put_names(w, c.disk.file, c.disk.path);
+    w.i16(c.disk.format);
+    put_names(w, c.file.file, c.file.path);
+    w.i16(c.table_type);
+    const table& k = c.custom;
+    put_text(w, k.code);
+    w.f32(k.r0);
+    w.f32(k.tcr);
+    for (int16_t v : {k.min, k.max, NO_REFERENCE}) w.i16(v);
+    for (double v : {c.custompt.a, c.custompt.b, c.custompt.c}) w.f64(v);
+    for (double v : {c.customits.a4, c.customits.b4, c.customits.a8, c.customits.b8}) w.f64(v);
+    put_text(w, c.code);
+    return w.bytes();
+}
+
+bool decode_tbl(const std::string& bytes, tbl_contents& out) {
+    if (bytes.size() < TBL_BYTES) return false;
+    tool::ByteReader r(bytes);
+    if (static_cast<uint16_t>(r.i16()) != FILE_SIGNATURE) return false;
+    tbl_contents c = out;
+
+    settings& s = c.set;
+    s.unit = static_cast<char>(r.byte());
+    s.type = r.i16();
+    s.incr = r.f32();
+    for (int16_t* v : {&s.r.from, &s.r.to, &s.min, &s.max}) *v = r.i16();
+    for (int i = 0; i < 3; ++i) r.i16();
+    bool ok = (s.unit == 'C' || s.unit == 'F') && in(s.type, 0, 1) && is_increment(s.incr) && s.r.from <= s.r.to;
+
+    dialogs::printer_settings& p = c.printset;
+    for (int16_t* v : {&p.port, &p.chars, &p.lines, &p.paper}) *v = r.i16();
+    ok = ok && in(p.port, 0, 3) && in(p.chars, 20, 999) && in(p.lines, 15, 999) && in(p.paper, 0, 1);
+
+    ok = get_names(r, c.disk.file, c.disk.path) && ok;
+    c.disk.format = r.i16();
+    ok = ok && in(c.disk.format, 0, 1);
+    ok = get_names(r, c.file.file, c.file.path) && ok;
+
+    c.table_type = r.i16();
+    ok = ok && in(c.table_type, TYPE_PT, TYPE_H);
+
+    table& k = c.custom;
+    ok = get_text(r, k.code, sizeof k.code) && ok;
+    k.r0 = r.f32();
+    k.tcr = r.f32();
+    k.min = r.i16();
+    k.max = r.i16();
+    r.i16();
+    ok = ok && std::isfinite(k.r0) && std::isfinite(k.tcr) && k.min <= k.max;
+
+    for (double* v : {&c.custompt.a, &c.custompt.b, &c.custompt.c, &c.customits.a4, &c.customits.b4,
+                      &c.customits.a8, &c.customits.b8}) {
+        *v = r.f64();
+        ok = ok && std::isfinite(*v);
+    }
+    ok = get_text(r, c.code, sizeof c.code) && ok;
+    ok = ok && c.code[0] != '\0' && r.ok();
+    if (!ok) return false;
+    out = c;  // the custom description stays the running one
+
+    return true;
+}
+
+int tbl_slot(const tbl_contents& c) {
+    for (int i = 0; i < ntables && i < MAX_TABLES; ++i)
+        if (std::strcmp(table_list[i].code, c.code) == 0) return i;
+    if (std::strcmp(c.custom.code, c.code) == 0) return cust;
+    return -1;
+}
+
+bool tbl_curve_fits(const tbl_contents& c, int slot) {
+    const table& tb = slot_table(c, slot);
+    return tb.r0 > 0.0f && curve_fits(c.table_type, tb.tcr);
+}
+
+void commit_tbl(const tbl_contents& file, int slot) {
+    tbl_contents c = file;
+    const table& tb = slot_table(c, slot);
+    range& r = c.set.r;
+    if (tb.min > r.from) r.from = tb.min;
+    if (tb.max < r.to) r.to = tb.max;
+    // A range wholly outside the table's leaves nothing to show: take the table's.
+    if (r.from > r.to) r = {tb.min, tb.max};
+    assign_equation(c.table_type, tb.tcr, &c.set.coeff, &c.set.rtd_temperature, &c.set.rtd_resistance);
+
+    curset = c.set;
+    dialogs::printset = c.printset;
+    dialogs::diskset = c.disk;
+    dialogs::fileset = c.file;
+    table_type = c.table_type;
+    table_list[cust] = c.custom;
+    custompt = c.custompt;
+    customits = c.customits;
+    std::memcpy(element, c.code, sizeof element);
+    t = static_cast<int16_t>(slot);
+    set_min_max();
+}
+
+}  // namespace rtd
