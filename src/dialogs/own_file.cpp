@@ -2,6 +2,8 @@
 
 #include <strings.h>
 
+#include <cstring>
+
 #include "dialogs/filename.h"
 #include "platform/files.h"
 #include "tool/box.h"
@@ -72,6 +74,74 @@ bool save_own_file(char* name, std::string (*encode)()) {
     }
     new_file = 0;
     return true;
+}
+
+namespace {
+
+bool plain(const char* s) {
+    for (; *s; ++s)
+        if (static_cast<unsigned char>(*s) < 0x20) return false;
+    return true;
+}
+
+}  // namespace
+
+void put_names(tool::ByteWriter& w, const char (&file)[9], const char (&path)[70]) {
+    w.text(file, sizeof file);
+    w.text(path, sizeof path);
+}
+
+bool get_text(tool::ByteReader& r, char* dst, size_t size) { return r.text(dst, size) && plain(dst); }
+
+bool get_names(tool::ByteReader& r, char (&file)[9], char (&path)[70]) {
+    bool ok = get_text(r, file, sizeof file);
+    ok = get_text(r, path, sizeof path) && ok;
+    char name[9];
+    std::memcpy(name, file, sizeof name);
+    return ok && valid_file(name) && std::strcmp(name, file) == 0;
+}
+
+void check_stored_path(char (&path)[70]) {
+    if (!check_path(path)) current_path(path);
+}
+
+void run_file_menu(const file_menu_layout& m) {
+    static const int keys[] = {'r', 's', 'f', 'a', tool::KEY_ESC, 0};
+    for (;;) {
+        tool::openwindow(m.x1, 2, m.x2, 7, " File ", "");
+        char name[100];
+        make_filename(name);
+        char shown[15];
+        short_path(fileset.path, shown);
+        tool::putwindow(m.text, fileset.file, shown);
+        switch (tool::select(m.x1 + 1, 3, 0, 4, 4, 32, tool::ret0, keys, nullptr)) {
+        case 0:
+            if (m.ask_name_to_read) get_filename();  // Esc keeps the name; the read goes ahead
+            make_filename(name);
+            m.read(name);
+            tool::closewindow();
+            if (m.after_read) m.after_read();
+            return;
+        case 1:
+            m.save(name);
+            tool::closewindow();
+            return;
+        case 2:
+            get_filename();
+            tool::closewindow();
+            break;
+        case 3:
+            get_path();
+            tool::closewindow();
+            break;
+        case 4:
+            tool::closewindow();
+            return;
+        default:
+            tool::closewindow();
+            break;
+        }
+    }
 }
 
 }  // namespace dialogs

@@ -1,9 +1,15 @@
 // The steps of reading and saving a program's own file that both programs
 // share: the messages, the overwrite question and the safe write.
 #pragma once
+#include <cstdint>
 #include <string>
 
+#include "tool/bytes.h"
+
 namespace dialogs {
+
+// Both programs' files start with it.
+constexpr uint16_t FILE_SIGNATURE = 0x1870;
 
 // Largest file a reader takes in; anything longer is refused as foreign.
 constexpr size_t OWN_FILE_LIMIT = 1 << 20;
@@ -19,5 +25,26 @@ bool read_own_file(const char* name, std::string& bytes);
 // writes what encode gives. True when the file was written; new_file is then
 // 0. Every failure has shown its message and left any old file as it was.
 bool save_own_file(char* name, std::string (*encode)());
+
+// A name and path pair as both files hold it: 9 and 70 bytes.
+void put_names(tool::ByteWriter& w, const char (&file)[9], const char (&path)[70]);
+// False unless both are terminated, free of control characters, and the
+// name is one the name dialog would have stored.
+bool get_names(tool::ByteReader& r, char (&file)[9], char (&path)[70]);
+// A terminated text of size bytes without control characters.
+bool get_text(tool::ByteReader& r, char* dst, size_t size);
+// A stored path that no longer names a directory becomes the current one.
+void check_stored_path(char (&path)[70]);
+
+// The File menu both programs open: Read, Save, Filename, Path.
+struct file_menu_layout {
+    int x1, x2;        // window columns, rows 2 to 7
+    const char* text;  // the four lines, name and path marks
+    bool ask_name_to_read;            // Read asks for the name first
+    void (*read)(const char* name);   // with the menu window open
+    void (*save)(char* name);
+    void (*after_read)();             // once the window is closed; may be null
+};
+void run_file_menu(const file_menu_layout& m);
 
 }  // namespace dialogs

@@ -10,11 +10,7 @@
 #include "rtd/chooser.h"
 #include "rtd/screen.h"
 #include "rtd/tbl_file.h"
-#include "tool/box.h"
 #include "tool/color.h"
-#include "tool/keys.h"
-#include "tool/putxy.h"
-#include "tool/select.h"
 
 namespace rtd {
 
@@ -23,11 +19,6 @@ using namespace tool;
 namespace {
 
 std::string encode_live() { return encode_tbl(live_tbl()); }
-
-// A stored path that no longer names a directory becomes the current one.
-void check_stored_path(char (&path)[70]) {
-    if (!dialogs::check_path(path)) dialogs::current_path(path);
-}
 
 constexpr const char* NOT_A_TABLE_FILE = "This file is not a table file ";
 
@@ -55,8 +46,8 @@ bool read_table(const char* name) {
         error_msg(NOT_A_TABLE_FILE);
         return false;
     }
-    check_stored_path(c.file.path);
-    check_stored_path(c.disk.path);
+    dialogs::check_stored_path(c.file.path);
+    dialogs::check_stored_path(c.disk.path);
     commit_tbl(c, slot);
     show_status();
     conio::textattr(NORMAL);
@@ -65,38 +56,10 @@ bool read_table(const char* name) {
 
 void file_menu() {
     putmsg("Save current table to disk or read back in.");
-    static const int keys[] = {'r', 's', 'f', 'a', KEY_ESC, 0};
-    for (;;) {
-        openwindow(47, 2, 80, 7, " File ", "");
-        char name[100];
-        dialogs::make_filename(name);
-        char shown[15];
-        dialogs::short_path(dialogs::fileset.path, shown);
-        putwindow("{R}ead table\n{S}ave table\n{F}ilename (.TBL): @\nP{a}th:            @\n", dialogs::fileset.file,
-                  shown);
-        switch (select(48, 3, 0, 4, 4, 32, ret0, keys, nullptr)) {
-        case 0:
-            dialogs::make_filename(name);
-            read_table(name);
-            closewindow();
-            return;
-        case 1:
-            save_table(name);
-            closewindow();
-            return;
-        case 2:
-            dialogs::get_filename();
-            closewindow();
-            break;
-        case 3:
-            dialogs::get_path();
-            closewindow();
-            break;
-        default:
-            closewindow();
-            return;
-        }
-    }
+    static const dialogs::file_menu_layout menu = {
+        47, 80, "{R}ead table\n{S}ave table\n{F}ilename (.TBL): @\nP{a}th:            @\n", false,
+        [](const char* name) { read_table(name); }, save_table, nullptr};
+    dialogs::run_file_menu(menu);
 }
 
 }  // namespace rtd

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dialogs/own_file.h"
 #include "tool/bytes.h"
 
 namespace rtd {
@@ -12,42 +13,6 @@ namespace {
 // The file keeps room for the record's references (coefficient set, the two
 // equations, the custom description); they mean nothing outside the run.
 constexpr int16_t NO_REFERENCE = 0;
-
-// A text field with zeros after its terminator: what a record held there
-// before (an older, longer path; bytes never set) stays out of the file.
-template <size_t N>
-void put_text(tool::ByteWriter& w, const char (&s)[N]) {
-    char field[N] = {};
-    std::memcpy(field, s, strnlen(s, N - 1));
-    w.text(field, N);
-}
-
-void put_names(tool::ByteWriter& w, const char (&file)[9], const char (&path)[70]) {
-    put_text(w, file);
-    put_text(w, path);
-}
-
-bool printable(const char* s) {
-    for (; *s; ++s)
-        if (static_cast<unsigned char>(*s) < 0x20) return false;
-    return true;
-}
-
-// A terminated text without control characters.
-bool get_text(tool::ByteReader& r, char* dst, size_t size) { return r.text(dst, size) && printable(dst); }
-
-// A base name as the name dialogs would have stored it.
-bool stored_name(const char (&file)[9]) {
-    char name[9];
-    std::memcpy(name, file, sizeof name);
-    return dialogs::valid_file(name) && std::strcmp(name, file) == 0;
-}
-
-bool get_names(tool::ByteReader& r, char (&file)[9], char (&path)[70]) {
-    bool ok = get_text(r, file, sizeof file);
-    ok = get_text(r, path, sizeof path) && ok;
-    return ok && stored_name(file);
-}
 
 bool in(int v, int lo, int hi) { return v >= lo && v <= hi; }
 
@@ -75,7 +40,7 @@ tbl_contents live_tbl() {
 
 std::string encode_tbl(const tbl_contents& c) {
     tool::ByteWriter w;
-    w.i16(static_cast<int16_t>(FILE_SIGNATURE));
+    w.i16(static_cast<int16_t>(dialogs::FILE_SIGNATURE));
     const settings& s = c.set;
     w.byte(static_cast<uint8_t>(s.unit));
     w.i16(s.type);
@@ -83,25 +48,25 @@ std::string encode_tbl(const tbl_contents& c) {
     for (int16_t v : {s.r.from, s.r.to, s.min, s.max, NO_REFERENCE, NO_REFERENCE, NO_REFERENCE}) w.i16(v);
     const dialogs::printer_settings& p = c.printset;
     for (int16_t v : {p.port, p.chars, p.lines, p.paper}) w.i16(v);
-    put_names(w, c.disk.file, c.disk.path);
+    dialogs::put_names(w, c.disk.file, c.disk.path);
     w.i16(c.disk.format);
-    put_names(w, c.file.file, c.file.path);
+    dialogs::put_names(w, c.file.file, c.file.path);
     w.i16(c.table_type);
     const table& k = c.custom;
-    put_text(w, k.code);
+    w.text(k.code, sizeof k.code);
     w.f32(k.r0);
     w.f32(k.tcr);
     for (int16_t v : {k.min, k.max, NO_REFERENCE}) w.i16(v);
     for (double v : {c.custompt.a, c.custompt.b, c.custompt.c}) w.f64(v);
     for (double v : {c.customits.a4, c.customits.b4, c.customits.a8, c.customits.b8}) w.f64(v);
-    put_text(w, c.code);
+    w.text(c.code, sizeof c.code);
     return w.bytes();
 }
 
 bool decode_tbl(const std::string& bytes, tbl_contents& out) {
     if (bytes.size() < TBL_BYTES) return false;
     tool::ByteReader r(bytes);
-    if (static_cast<uint16_t>(r.i16()) != FILE_SIGNATURE) return false;
+    if (static_cast<uint16_t>(r.i16()) != dialogs::FILE_SIGNATURE) return false;
     tbl_contents c = out;
 
     settings& s = c.set;
@@ -116,16 +81,16 @@ bool decode_tbl(const std::string& bytes, tbl_contents& out) {
     for (int16_t* v : {&p.port, &p.chars, &p.lines, &p.paper}) *v = r.i16();
     ok = ok && in(p.port, 0, 3) && in(p.chars, 20, 999) && in(p.lines, 15, 999) && in(p.paper, 0, 1);
 
-    ok = get_names(r, c.disk.file, c.disk.path) && ok;
+    ok = dialogs::get_names(r, c.disk.file, c.disk.path) && ok;
     c.disk.format = r.i16();
     ok = ok && in(c.disk.format, 0, 1);
-    ok = get_names(r, c.file.file, c.file.path) && ok;
+    ok = dialogs::get_names(r, c.file.file, c.file.path) && ok;
 
     c.table_type = r.i16();
     ok = ok && in(c.table_type, TYPE_PT, TYPE_H);
 
     table& k = c.custom;
-    ok = get_text(r, k.code, sizeof k.code) && ok;
+    ok = dialogs::get_text(r, k.code, sizeof k.code) && ok;
     k.r0 = r.f32();
     k.tcr = r.f32();
     k.min = r.i16();
@@ -138,7 +103,7 @@ bool decode_tbl(const std::string& bytes, tbl_contents& out) {
         *v = r.f64();
         ok = ok && std::isfinite(*v);
     }
-    ok = get_text(r, c.code, sizeof c.code) && ok;
+    ok = dialogs::get_text(r, c.code, sizeof c.code) && ok;
     ok = ok && c.code[0] != '\0' && r.ok();
     if (!ok) return false;
     out = c;  // the custom description stays the running one

@@ -11,7 +11,6 @@
 
 namespace rtd {
 
-constexpr uint16_t FILE_SIGNATURE = 0x1870;
 constexpr size_t TBL_BYTES = 271;
 
 // Everything a table file holds.

@@ -4,10 +4,6 @@
 
 #include "dialogs/filename.h"
 #include "dialogs/own_file.h"
-#include "tool/box.h"
-#include "tool/keys.h"
-#include "tool/putxy.h"
-#include "tool/select.h"
 #include "watt/column.h"
 #include "watt/screen.h"
 #include "watt/wat_file.h"
@@ -19,11 +15,6 @@ using namespace tool;
 namespace {
 
 std::string encode_live() { return encode_wat(live_wat()); }
-
-// A stored path that no longer names a directory becomes the current one.
-void check_stored_path(char (&path)[70]) {
-    if (!dialogs::check_path(path)) dialogs::current_path(path);
-}
 
 }  // namespace
 
@@ -42,52 +33,18 @@ bool read_table(const char* name) {
         return false;
     }
     commit_wat(c);
-    check_stored_path(dialogs::fileset.path);
-    check_stored_path(dialogs::diskset.path);
+    dialogs::check_stored_path(dialogs::fileset.path);
+    dialogs::check_stored_path(dialogs::diskset.path);
     show_filename();
     return true;
 }
 
 void file_menu() {
     put_msg("Save current data to disk or read back in.");
-    static const int keys[] = {'r', 's', 'f', 'a', KEY_ESC, 0};
-    for (;;) {
-        openwindow(22, 2, 55, 7, " File ", "");
-        char name[100];
-        dialogs::make_filename(name);
-        char shown[15];
-        dialogs::short_path(dialogs::fileset.path, shown);
-        putwindow("{R}ead file\n{S}ave file\n{F}ilename (.WAT): @\nP{a}th:            @\n", dialogs::fileset.file,
-                  shown);
-        int choice = select(23, 3, 0, 4, 4, 32, ret0, keys, nullptr);
-        switch (choice) {
-        case 0:
-            dialogs::get_filename();  // Esc keeps the name; the read goes ahead
-            dialogs::make_filename(name);
-            read_table(name);
-            closewindow();
-            open_screen();
-            return;
-        case 1:
-            save_table(name);
-            closewindow();
-            return;
-        case 2:
-            dialogs::get_filename();
-            closewindow();
-            break;
-        case 3:
-            dialogs::get_path();
-            closewindow();
-            break;
-        case 4:
-            closewindow();
-            return;
-        default:
-            closewindow();
-            break;
-        }
-    }
+    static const dialogs::file_menu_layout menu = {
+        22, 55, "{R}ead file\n{S}ave file\n{F}ilename (.WAT): @\nP{a}th:            @\n", true,
+        [](const char* name) { read_table(name); }, save_table, open_screen};
+    dialogs::run_file_menu(menu);
 }
 
 }  // namespace watt

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "dialogs/own_file.h"
 #include "tool/bytes.h"
 
 namespace watt {
@@ -25,25 +26,14 @@ void put_col(tool::ByteWriter& w, const col& c) {
     for (int i = 0; i < COL_RESERVED; ++i) w.byte(0);
 }
 
-void put_names(tool::ByteWriter& w, const dialogs::file_settings& f) {
-    w.text(f.file, sizeof f.file);
-    w.text(f.path, sizeof f.path);
-}
-
 // A value the screen can show: the markers, or a finite number that fits
 // the 32-bit cells.
 bool sound(double v) { return v == BLANK || v == NOT_USED || (std::isfinite(v) && std::fabs(v) <= FLT_MAX); }
 
-bool printable(const char* s) {
-    for (; *s; ++s)
-        if (static_cast<unsigned char>(*s) < 0x20) return false;
-    return true;
-}
-
 bool get_col(tool::ByteReader& r, col& c) {
     c.type = r.i16();
     c.autocalc = r.i16();
-    bool ok = r.text(c.desc, sizeof c.desc) && printable(c.desc);
+    bool ok = dialogs::get_text(r, c.desc, sizeof c.desc);
     for (double& v : c.vars) {
         v = r.f64();
         ok = ok && sound(v);
@@ -58,12 +48,6 @@ bool get_col(tool::ByteReader& r, col& c) {
     c.index3 = r.i16();
     for (int i = 0; i < COL_RESERVED; ++i) r.byte();
     return ok && c.type >= TYPE_CONVECTION && c.type <= TYPE_WARMUP;
-}
-
-bool get_names(tool::ByteReader& r, dialogs::file_settings& f) {
-    bool ok = r.text(f.file, sizeof f.file);
-    ok = r.text(f.path, sizeof f.path) && ok;
-    return ok && printable(f.file) && printable(f.path);
 }
 
 bool in(int16_t v, int lo, int hi) { return v >= lo && v <= hi; }
@@ -93,7 +77,7 @@ void commit_wat(const wat_contents& c) {
 std::string encode_wat(const wat_contents& c) {
     tool::ByteWriter w;
     const worksheet& s = c.ws;
-    w.i16(static_cast<int16_t>(FILE_SIGNATURE));
+    w.i16(static_cast<int16_t>(dialogs::FILE_SIGNATURE));
     w.i16(s.ncol);
     for (int i = 0; i < s.ncol && i < MAXCOL; ++i) put_col(w, s.column[i]);
     for (int16_t v : {s.firstcol, s.lastconfig, s.lastshape, s.lastshape1}) w.i16(v);
@@ -102,14 +86,14 @@ std::string encode_wat(const wat_contents& c) {
     for (int16_t v : {u.tempunit, u.dimunit, u.massunit, u.timeunit, u.velunit}) w.i16(v);
     const dialogs::printer_settings& p = c.printset;
     for (int16_t v : {p.port, p.chars, p.lines, p.paper}) w.i16(v);
-    put_names(w, c.disk);
-    put_names(w, c.file);
+    dialogs::put_names(w, c.disk.file, c.disk.path);
+    dialogs::put_names(w, c.file.file, c.file.path);
     return w.bytes();
 }
 
 bool decode_wat(const std::string& bytes, wat_contents& out) {
     tool::ByteReader r(bytes);
-    if (static_cast<uint16_t>(r.i16()) != FILE_SIGNATURE) return false;
+    if (static_cast<uint16_t>(r.i16()) != dialogs::FILE_SIGNATURE) return false;
     wat_contents c = out;
     worksheet& s = c.ws;
     s.ncol = r.i16();
@@ -130,16 +114,13 @@ bool decode_wat(const std::string& bytes, wat_contents& out) {
     for (int16_t* v : {&u.tempunit, &u.dimunit, &u.massunit, &u.timeunit, &u.velunit}) *v = r.i16();
     dialogs::printer_settings& p = c.printset;
     for (int16_t* v : {&p.port, &p.chars, &p.lines, &p.paper}) *v = r.i16();
-    ok = get_names(r, c.disk) && ok;
-    ok = get_names(r, c.file) && ok;
+    ok = dialogs::get_names(r, c.disk.file, c.disk.path) && ok;
+    ok = dialogs::get_names(r, c.file.file, c.file.path) && ok;
     ok = ok && r.ok() && types == 0x3Eu && in(s.firstcol, 0, s.ncol - MINCOL);
     ok = ok && in(u.tempunit, 0, UNIT_CHOICES.tempunit - 1) && in(u.dimunit, 0, UNIT_CHOICES.dimunit - 1) &&
          in(u.massunit, 0, UNIT_CHOICES.massunit - 1) && in(u.timeunit, 0, UNIT_CHOICES.timeunit - 1) &&
          in(u.velunit, 0, UNIT_CHOICES.velunit - 1);
     ok = ok && in(p.port, 0, 3) && in(p.chars, 50, 999) && in(p.lines, 30, 999) && in(p.paper, 0, 1);
-    char name[9];
-    std::memcpy(name, c.file.file, sizeof name);
-    ok = ok && dialogs::valid_file(name) && std::strcmp(name, c.file.file) == 0;
     if (!ok) return false;
     out = c;
     return true;

@@ -11,7 +11,6 @@
 
 namespace watt {
 
-constexpr uint16_t FILE_SIGNATURE = 0x1870;
 constexpr int COL_BYTES = 241;
 constexpr int WAT_FIXED_BYTES = 212;  // everything but the columns
 constexpr int MINCOL = 5;
