@@ -25,6 +25,17 @@ constexpr int TABLE_SLOTS = MAX_TABLES + 2;
 constexpr int CODE_MAX = 3;   // longer codes are cut
 constexpr int DESC_MAX = 79;  // longer descriptions are cut
 
+// The R0 a table may have, in the catalogue and from the custom R0 entry:
+// low enough for every ratio to stay finite, high enough that the table's
+// resistances stay within what a page shows.
+constexpr double R0_LOWEST = 0.99, R0_HIGHEST = 6000.0;
+// Platinum TCRs the catalogue takes; the CVD sets cover 0.00375 … 0.003926.
+constexpr double PT_TCR_LOWEST = 0.0037, PT_TCR_HIGHEST = 0.004;
+// A TCR not above this is shown as a custom TCR.
+constexpr double TCR_CUSTOM = 1e-5;
+// Resistances above this leave their page cell blank.
+constexpr double PAGE_OHMS_MAX = 9999.0;
+
 extern table table_list[TABLE_SLOTS];
 extern uint16_t ntables;
 extern int16_t cust;        // custom slot: ntables + 1

@@ -162,7 +162,7 @@ int enter_r0() {
     putwindow("Enter R0°C, 0.99 to 6000 Ω: "_cp);
     getstring(71, 6, 8, s);  // after Esc the old value is taken as typed
     double x = scan_number(s);
-    if (!within(x, 0.99, 6000.0)) return 0;
+    if (!within(x, R0_LOWEST, R0_HIGHEST)) return 0;
 
     // The current table may be the custom slot itself. Its description is
     // not taken: the custom table has none, and the catalogue owns it.

@@ -32,15 +32,15 @@ void print_pair(double lvalue, FILE* stream, settings& set, const table& t) {
     if (set.type == 0) {
         double tc = set.unit == 'C' ? lvalue : (lvalue - 32) * 5 / 9;
         right = set.rtd_resistance(tc, t.tcr, set.coeff, t.r0);
-        if (right > 9999.0) set.max = static_cast<int16_t>(std::trunc(lvalue));
-        if (right < 0 || right > 9999.0) {
+        if (right > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
+        if (right < 0 || right > PAGE_OHMS_MAX) {
             print1(stream, "%s", BLANK_CELL);
             return;
         }
     } else {
         right = set.rtd_temperature(lvalue, t.tcr, set.coeff, t.r0);
-        if (lvalue > 9999.0) set.max = static_cast<int16_t>(std::trunc(lvalue));
-        if (right < -273.0 || lvalue > 9999.0) {
+        if (lvalue > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
+        if (right < -273.0 || lvalue > PAGE_OHMS_MAX) {
             print1(stream, "%s", BLANK_CELL);
             return;
         }
