@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "tool/scan.h"
+
 namespace rtd {
+
+using tool::within;
 
 const coeff tcr3923 = {0.003981531, -5.853116e-07, -4.35453e-12};
 const coeff tcr392 = {0.0039848, -5.87e-07, -4e-12};
@@ -74,13 +78,10 @@ const nicoeff trcoeff[16] = {
     {3.0, 3.169, -141.772, 173.966, -16.865, 0.622755},
 };
 
-// Written so that NaN falls outside too.
 // Newton steps of the iterative inverses. Two leave up to 1.5e-6 °C on the
 // platinum curves and 0.035 °C on the 0.00527 nickel-iron curve at the cold
 // end; a third brings every family below 1e-5 °C.
 constexpr int NEWTON_STEPS = 3;
-
-bool within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
 // Highest coefficient first.
 template <int N>
@@ -202,6 +203,9 @@ double nife_temperature(double r, double tcr, const void* nife, double r0) {
     return finite_or_none(t);
 }
 
+// Some resistance functions (both nickels, ITS-90 past its ratio bounds)
+// answer with the temperature error value: every caller takes a resistance
+// below 0 as no value, so -1000 serves as well as -1 there.
 double din_ni_resistance(double t, double, const void* cos, double r0) {
     if (cos || !within(t, -80.0, 180.0)) return NO_VALUE;
     double t2 = t * t;
@@ -239,19 +243,37 @@ double us_ni_temperature(double r, double, const void* cos, double r0) {
     return k.a + q * (k.b + q * (k.c + q * k.d));
 }
 
-double its_dev_4(double w0, int n) {
+namespace {
+
+// Iterates w = w0 + dev(w) from w0 until a step changes w by no more than
+// ITS_DEV_TOLERANCE of it; 0.0 (a ratio the callers reject) when an iterate
+// is not positive or n steps do not get there. Large coefficients converge
+// slowly or not at all, so a fixed count of steps would leave a W that the
+// temperature direction does not give back.
+template <class Dev>
+double its_fixed_point(double w0, int n, Dev dev) {
     double w = w0;
     for (int i = 0; i < n; ++i) {
         if (!(w > 0.0)) return 0.0;
-        w = w0 + customits.a4 * (w - 1.0) + customits.b4 * (w - 1.0) * std::log(w);
+        double next = w0 + dev(w);
+        if (std::fabs(next - w) <= ITS_DEV_TOLERANCE * std::fabs(next)) return next;
+        w = next;
     }
-    return w;
+    return 0.0;
+}
+
+}  // namespace
+
+double its_dev_4(double w0, int n) {
+    return its_fixed_point(w0, n, [](double w) {
+        return customits.a4 * (w - 1.0) + customits.b4 * (w - 1.0) * std::log(w);
+    });
 }
 
 double its_dev_8(double w0, int n) {
-    double w = w0;
-    for (int i = 0; i < n; ++i) w = w0 + customits.a8 * (w - 1.0) + customits.b8 * (w - 1.0) * (w - 1.0);
-    return w;
+    return its_fixed_point(w0, n, [](double w) {
+        return customits.a8 * (w - 1.0) + customits.b8 * (w - 1.0) * (w - 1.0);
+    });
 }
 
 double its_pt_resistance(double t, double, const void* co, double r0) {
@@ -261,10 +283,10 @@ double its_pt_resistance(double t, double, const void* co, double r0) {
     double w;
     if (t < 0.01) {
         w = std::exp(horner(k.a, (std::log(tk / 273.16) + 1.5) / 1.5));
-        if (calc_table_type == TYPE_ITS_CUSTOM) w = its_dev_4(w, 2);
+        if (calc_table_type == TYPE_ITS_CUSTOM) w = its_dev_4(w, ITS_DEV_STEPS);
     } else {
         w = horner(k.c, (tk - 754.15) / 481.0);
-        if (calc_table_type == TYPE_ITS_CUSTOM) w = its_dev_8(w, 3);
+        if (calc_table_type == TYPE_ITS_CUSTOM) w = its_dev_8(w, ITS_DEV_STEPS);
     }
     if (!within(w, 0.001, 4.29)) return NO_VALUE;
     return w * r0;

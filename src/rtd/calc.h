@@ -75,8 +75,12 @@ double us_ni_temperature(double r, double tcr, const void* cos, double r0);
 double its_pt_resistance(double t, double tcr, const void* co, double r0);
 double its_pt_temperature(double r, double tcr, const void* co, double r0);
 
-// W from the reference ratio w0 by n fixed-point steps of the deviation
-// functions of `customits`.
+// W from the reference ratio w0, solving W - w0 = deviation(W) with the
+// coefficients of `customits` by fixed-point steps until a step changes W
+// by no more than ITS_DEV_TOLERANCE of it, at most n steps. 0.0 when an
+// iterate is not positive or the steps do not converge.
+constexpr double ITS_DEV_TOLERANCE = 1e-12;
+constexpr int ITS_DEV_STEPS = 1000;
 double its_dev_4(double w0, int n);
 double its_dev_8(double w0, int n);
 

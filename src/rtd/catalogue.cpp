@@ -7,12 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
-#include "platform/console.h"
 #include "platform/dos.h"
-#include "platform/frontend.h"
 #include "tool/box.h"
-#include "tool/kbd.h"
+#include "tool/datafile.h"
+#include "tool/scan.h"
 #include "tool/toolkit.h"
 
 namespace rtd {
@@ -35,37 +35,14 @@ std::string (*find_catalogue_file)(const std::string& name) = platform::find_dat
 
 namespace {
 
-// Longest line looked at; the rest of a longer one is passed over. A line
-// beyond the hard limit (no line end in sight) ends the reading.
-constexpr size_t LINE_KEEP = 1024;
-constexpr long LINE_LIMIT = 1L << 20;
-
-enum class Line { ok, blank, end };
-
-// One line without its line end; false at the end of the file.
-bool next_line(std::FILE* f, std::string& line, bool& too_long) {
-    line.clear();
-    too_long = false;
-    long n = 0;
-    int c;
-    while ((c = std::getc(f)) != EOF && c != '\n') {
-        if (line.size() < LINE_KEEP) line.push_back(static_cast<char>(c));
-        if (++n > LINE_LIMIT) {
-            too_long = true;
-            return true;
-        }
-    }
-    if (c == EOF && n == 0) return false;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return true;
-}
-
 bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-// Copies at most max bytes of s[from, to), stopping at a zero byte.
+double fahrenheit_to_celsius(int16_t f) { return (f - 32) * 5.0 / 9.0; }
+
+// Copies at most max bytes of s[from, to).
 void copy_cut(char* dest, const std::string& s, size_t from, size_t to, size_t max) {
     size_t n = 0;
-    while (from + n < to && n < max && s[from + n] != '\0') {
+    while (from + n < to && n < max) {
         dest[n] = s[from + n];
         ++n;
     }
@@ -117,23 +94,54 @@ struct Scanner {
     }
 };
 
-// ok with the fields; blank for a line of blanks; end for a line that
-// cannot be read (which ends the catalogue).
-Line scan_line(const std::string& line, Fields& out) {
+// "" with the fields, or why the line cannot be read, which ends the
+// catalogue. A line of blanks is passed over (blank is set).
+std::string scan_line(const std::string& line, Fields& out, bool& blank) {
     Scanner sc{line};
     sc.skip_blanks();
-    if (sc.p == line.size()) return Line::blank;
+    blank = sc.p == line.size();
+    if (blank) return "";
     size_t comma = line.find(',', sc.p);
-    if (comma == std::string::npos || comma == sc.p) return Line::end;
+    if (comma == std::string::npos) return "no comma after the code";
+    if (comma == sc.p) return "no code before the first comma";
     copy_cut(out.code, line, sc.p, comma, CODE_MAX);
     sc.p = comma + 1;
-    if (!sc.real(out.r0) || !sc.comma() || !sc.real(out.tcr) || !sc.comma() || !sc.integer(out.min) ||
-        !sc.comma() || !sc.integer(out.max) || !sc.comma())
-        return Line::end;
+    struct Number {
+        const char* name;
+        float* real;
+        long* integer;
+    };
+    const Number numbers[] = {{"R0", &out.r0, nullptr},
+                              {"TCR", &out.tcr, nullptr},
+                              {"min", nullptr, &out.min},
+                              {"max", nullptr, &out.max}};
+    for (const Number& n : numbers) {
+        if (n.real ? !sc.real(*n.real) : !sc.integer(*n.integer)) return std::string(n.name) + " is not a number";
+        if (!sc.comma()) return std::string("no comma after ") + n.name;
+    }
     char desc[DESC_MAX + 1];
     copy_cut(desc, line, sc.p, line.size(), DESC_MAX);
     out.desc = desc;
-    return Line::ok;
+    return "";
+}
+
+// Why the curve bound for this line cannot serve its range, or "" when it
+// can: both ends within the curve, and the low end within the 9999 Ω that
+// a page shows (above it every cell would be blank).
+std::string range_refusal(int16_t type, const Fields& f) {
+    const void* coeffs = nullptr;
+    fnptr temperature = nullptr, resistance = nullptr;
+    const int16_t bound = calc_table_type;  // the binding in force is not this line's business
+    assign_equation(type, f.tcr, &coeffs, &temperature, &resistance);
+    calc_table_type = bound;
+    if (!resistance) return "no curve for this code";
+    auto at = [&](long fahrenheit) {
+        return resistance(fahrenheit_to_celsius(static_cast<int16_t>(fahrenheit)), f.tcr, coeffs, f.r0);
+    };
+    const double low = at(f.min), high = at(f.max);
+    if (!(low >= 0.0) || !(high >= 0.0)) return "range runs beyond the curve";
+    if (low > PAGE_OHMS_MAX) return "above 9999 ohms at min";
+    return "";
 }
 
 // Why a readable line cannot be a catalogue table, or "" when it can.
@@ -144,17 +152,24 @@ std::string refusal(const Fields& f) {
     if (f.code[1] == 'X' || f.code[len - 1] == 'X') return "codes with X are kept for custom tables";
     for (int i = 0; i < ntables; ++i)
         if (std::strcmp(table_list[i].code, f.code) == 0) return std::string("code ") + f.code + " is already in use";
-    if (!(f.r0 > 0.0f) || !std::isfinite(f.r0)) return "R0 must be above 0";
-    if (!std::isfinite(f.tcr)) return "TCR is not a number";
-    if (f.min < INT16_MIN || f.min > INT16_MAX || f.max < INT16_MIN || f.max > INT16_MAX)
-        return "range end out of bounds";
+    if (!tool::within(f.r0, R0_LOWEST, R0_HIGHEST)) return "R0 must be 0.99 to 6000 ohms";
+    if (type == TYPE_PT || type == TYPE_ITS) {
+        if (!tool::within(f.tcr, PT_TCR_LOWEST, PT_TCR_HIGHEST)) return "platinum TCR must be 0.0037 to 0.004";
+    } else if (!(f.tcr > TCR_CUSTOM && f.tcr < 1.0f)) {
+        // At most 1e-5 is shown as a custom TCR; 1 or more takes more than
+        // the seven columns of the chooser line.
+        return "TCR must be above 0.00001 and below 1";
+    }
     if (!curve_fits(type, f.tcr)) {
         char tcr[32];
         std::snprintf(tcr, sizeof tcr, "%g", static_cast<double>(f.tcr));
         const char* family = type == TYPE_NIFE ? "nickel-iron" : type == TYPE_NI ? "nickel" : "copper";
         return std::string("TCR ") + tcr + " fits no " + family + " curve";
     }
-    return "";
+    if (f.min < INT16_MIN || f.min > INT16_MAX || f.max < INT16_MIN || f.max > INT16_MAX)
+        return "range end out of bounds";
+    if (f.min >= f.max) return "min must be below max";
+    return range_refusal(type, f);
 }
 
 void free_descriptions() {
@@ -164,6 +179,22 @@ void free_descriptions() {
     }
 }
 
+// The note: the line that ended the reading first, then the lines left out.
+void write_note(int stop_line, const std::string& stop_reason, int refused, int first_refused,
+                const std::string& refused_reason) {
+    std::string note;
+    if (stop_line > 0) {
+        note = "OHMTABLE.DAT reading stopped at line " + std::to_string(stop_line) + ": " + stop_reason;
+        if (refused > 0) note += "; " + std::to_string(refused) + " left out";
+        note += ".";
+    } else if (refused > 0) {
+        note = "OHMTABLE.DAT line " + std::to_string(first_refused);
+        if (refused > 1) note += " (+" + std::to_string(refused - 1) + ")";
+        note += " left out: " + refused_reason + ".";
+    }
+    copy_cut(catalogue_note, note, 0, note.size(), sizeof catalogue_note - 1);
+}
+
 }  // namespace
 
 int read_tables(const char* path) {
@@ -171,24 +202,28 @@ int read_tables(const char* path) {
     ntables = 0;
     cust = 1;
     catalogue_note[0] = '\0';
-    std::FILE* f = std::fopen(path, "r");
-    if (!f) return -1;
+    std::vector<std::string> lines;
+    int got = tool::read_data_lines(path, lines);
+    if (got < 0) return got;
 
-    std::string line;
-    bool too_long = false;
-    int lineno = 0, refused = 0, first_line = 0;
-    std::string first_reason;
-    while (ntables < MAX_TABLES && next_line(f, line, too_long) && !too_long) {
-        ++lineno;
+    int refused = 0, first_refused = 0, stop_line = 0;
+    std::string refused_reason, stop_reason;
+    for (size_t i = 0; i < lines.size() && ntables < MAX_TABLES; ++i) {
+        const int lineno = static_cast<int>(i) + 1;
         Fields fields;
-        Line kind = scan_line(line, fields);
-        if (kind == Line::blank) continue;
-        if (kind == Line::end) break;
+        bool blank = false;
+        std::string unreadable = scan_line(lines[i], fields, blank);
+        if (blank) continue;
+        if (!unreadable.empty()) {
+            stop_line = lineno;
+            stop_reason = unreadable;
+            break;
+        }
         std::string why = refusal(fields);
         if (!why.empty()) {
             if (refused++ == 0) {
-                first_line = lineno;
-                first_reason = why;
+                first_refused = lineno;
+                refused_reason = why;
             }
             continue;
         }
@@ -202,22 +237,19 @@ int read_tables(const char* path) {
         std::memcpy(tb.desc, fields.desc.c_str(), fields.desc.size() + 1);
         ++ntables;
     }
-    std::fclose(f);
     cust = static_cast<int16_t>(ntables + 1);
-
-    if (refused > 0) {
-        std::string note = "OHMTABLE.DAT line " + std::to_string(first_line);
-        if (refused > 1) note += " (+" + std::to_string(refused - 1) + ")";
-        note += " left out: " + first_reason + ".";
-        copy_cut(catalogue_note, note, 0, note.size(), sizeof catalogue_note - 1);
-    }
+    write_note(stop_line, stop_reason, refused, first_refused, refused_reason);
     return ntables;
 }
 
 void get_tables() {
     std::string path = find_catalogue_file("ohmtable.dat");
-    if (!path.empty() && read_tables(path.c_str()) >= 0) return;
-    tool::fatal_exit("Cannot open data file OHMTABLE.DAT.", "  Press a key to exit ...");
+    std::string problem = tool::data_file_problem(path.empty() ? tool::DATA_CANNOT_OPEN : read_tables(path.c_str()),
+                                                  "OHMTABLE.DAT");
+    if (problem.empty()) return;
+    // With no table at all, the note says why the lines were not taken.
+    if (catalogue_note[0]) problem = problem + " " + catalogue_note;
+    tool::fatal_exit(problem.c_str(), "  Press a key to exit ...");
 }
 
 int16_t table_type_of(const char* code, int16_t current) {
@@ -240,8 +272,6 @@ int16_t table_type_of(const char* code, int16_t current) {
 double round_half_away(double x) { return x > 0.0 ? std::trunc(x + 0.5) : std::trunc(x - 0.5); }
 
 namespace {
-
-double fahrenheit_to_celsius(int16_t f) { return (f - 32) * 5.0 / 9.0; }
 
 // A bound in the 16 bits of curset; an error value or overflow saturates.
 int16_t to_bound(double v) {

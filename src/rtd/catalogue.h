@@ -25,6 +25,16 @@ constexpr int TABLE_SLOTS = MAX_TABLES + 2;
 constexpr int CODE_MAX = 3;   // longer codes are cut
 constexpr int DESC_MAX = 79;  // longer descriptions are cut
 
+// The R0 a table may have, in the catalogue and from the custom R0 entry;
+// with it every ratio R/R0 stays finite and a page has cells to show.
+constexpr double R0_LOWEST = 0.99, R0_HIGHEST = 6000.0;
+// Platinum TCRs the catalogue takes; the CVD sets cover 0.00375 … 0.003926.
+constexpr double PT_TCR_LOWEST = 0.0037, PT_TCR_HIGHEST = 0.004;
+// A TCR not above this is shown as a custom TCR.
+constexpr double TCR_CUSTOM = 1e-5;
+// Resistances above this leave their page cell blank.
+constexpr double PAGE_OHMS_MAX = 9999.0;
+
 extern table table_list[TABLE_SLOTS];
 extern uint16_t ntables;
 extern int16_t cust;        // custom slot: ntables + 1
@@ -50,17 +60,19 @@ struct settings {
 
 extern settings curset;
 
-// Reads the catalogue found by find_catalogue_file; when there is none,
-// shows the message and ends the program as a failure.
+// Reads the catalogue found by find_catalogue_file; when there is none, or
+// it cannot be read, or gives no table, shows why and ends the program as a
+// failure.
 void get_tables();
 
 // Reads the catalogue at path into table_list, replacing what it held, and
-// sets ntables and cust. Returns ntables, or -1 when the file cannot be
-// opened (the list is then left empty).
+// sets ntables and cust. Returns ntables, or tool::DATA_CANNOT_OPEN or
+// DATA_CANNOT_READ (the list is then left empty).
 int read_tables(const char* path);
 
-// Why the reader left lines out ("" when it took every line it read); at
-// most 75 characters, so the program can show it with its error window.
+// Why the reader left lines out or stopped before the end ("" when it took
+// every line); at most 75 characters, so the program can show it with its
+// error window.
 extern char catalogue_note[76];
 
 // The table type a code gives (P then I: 1, P: 0, C: 4, F: 5, N: 6, H: 7);

@@ -1,5 +1,6 @@
 #include "rtd/chooser.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -18,6 +19,25 @@ namespace rtd {
 
 using namespace tool;
 
+namespace {
+
+// R0 in the seven columns of "%7g"; a value that needs more (0.999999,
+// 1.23457e+07) is shown with fewer digits, so the line keeps to its window.
+void r0_text(char (&out)[16], double r0) {
+    for (int digits = 6; digits >= 1; --digits)
+        if (std::snprintf(out, sizeof out, "%7.*g", digits, r0) <= 7) return;
+}
+
+// select wants two lines at least: a one-table catalogue is listed with a
+// blank line under it that the bar passes over.
+int show_listed(int i) {
+    if (i < ntables) return show_table(i);
+    conio::cprintf("%45s", "");
+    return 1;
+}
+int info_listed(int i) { return i < ntables ? table_info(i) : 0; }
+
+}  // namespace
 
 int show_table(int i) {
     const table& tb = table_list[i];
@@ -31,10 +51,12 @@ int show_table(int i) {
     case 'H': conio::cputs("Honeywell:   "); break;
     default: break;
     }
-    if (tb.tcr > 1e-5)
-        conio::cprintf("%7g Ω at 0°C   %1.5f"_cp, static_cast<double>(tb.r0), static_cast<double>(tb.tcr));
+    char r0[16];
+    r0_text(r0, tb.r0);
+    if (tb.tcr > TCR_CUSTOM)
+        conio::cprintf("%s Ω at 0°C   %1.5f"_cp, r0, static_cast<double>(tb.tcr));
     else
-        conio::cprintf("%7g Ω at 0°C  Custom TCR"_cp, static_cast<double>(tb.r0));
+        conio::cprintf("%s Ω at 0°C  Custom TCR"_cp, r0);
     return 0;
 }
 
@@ -70,9 +92,10 @@ void select_table() {
     putmsg("Move cursor to table, press Return to select.");
     putwindow("{                                        TCR \n{Code         Element Type            (Ω/Ω/°C)}"_cp);
     // A catalogue shorter than the window is listed in fewer lines.
-    int lines = ntables < 15 ? ntables : 15;
-    int b = lines >= 2 ? select(5, 5, start, ntables, lines, 45, show_table, keys.data(), table_info) : 0;
-    if (b < 0) b = 0;
+    const int listed = ntables < 2 ? 2 : ntables;
+    const int lines = listed < 15 ? listed : 15;
+    int b = ntables > 0 ? select(5, 5, start, listed, lines, 45, show_listed, keys.data(), info_listed) : 0;
+    if (b < 0 || (b >= ntables && b != esc)) b = 0;
     closewindow();
     putattr(NORMAL, 0, 1, 79, 22);
     conio::textattr(NORMAL);

@@ -162,7 +162,7 @@ int enter_r0() {
     putwindow("Enter R0°C, 0.99 to 6000 Ω: "_cp);
     getstring(71, 6, 8, s);  // after Esc the old value is taken as typed
     double x = scan_number(s);
-    if (!within(x, 0.99, 6000.0)) return 0;
+    if (!within(x, R0_LOWEST, R0_HIGHEST)) return 0;
 
     // The current table may be the custom slot itself. Its description is
     // not taken: the custom table has none, and the catalogue owns it.
@@ -183,8 +183,41 @@ int enter_r0() {
     return 1;
 }
 
+namespace {
+
+// What the current table has in force, so that leaving the menu can give
+// it back: Esc makes the former table current again, and the values shown
+// must be that table's.
+struct Binding {
+    range r;
+    const void* coeff;
+    fnptr rtd_resistance, rtd_temperature;
+    int16_t table_type, calc_table_type;
+    char element[4];
+};
+
+Binding binding_in_force() {
+    Binding b{curset.r, curset.coeff, curset.rtd_resistance, curset.rtd_temperature, table_type, calc_table_type, {}};
+    std::memcpy(b.element, element, sizeof b.element);
+    return b;
+}
+
+void bind_again(const Binding& b) {
+    curset.r = b.r;
+    curset.coeff = b.coeff;
+    curset.rtd_resistance = b.rtd_resistance;
+    curset.rtd_temperature = b.rtd_temperature;
+    table_type = b.table_type;
+    calc_table_type = b.calc_table_type;
+    std::memcpy(element, b.element, sizeof element);
+    set_min_max();
+}
+
+}  // namespace
+
 void custom_table() {
     const int16_t former = t;
+    const Binding former_binding = binding_in_force();
     openwindow(40, 2, 70, 6, " Custom Table ", "");
     putmsg("Change R0°C or enter platinum coefficients"_cp);
     bool change = false;
@@ -214,7 +247,10 @@ void custom_table() {
             closewindow();
             break;
         default:
+            // The custom slot keeps what the editors made. When it was the
+            // former table, it is the table made and its curve stays bound.
             t = former;
+            if (former != cust) bind_again(former_binding);
             closewindow();
             return;
         }

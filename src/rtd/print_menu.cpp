@@ -1,11 +1,9 @@
 #include "rtd/print_menu.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/cp437.h"
-#include "rtd/chooser.h"
 #include "rtd/screen.h"
 #include "tool/box.h"
 #include "tool/getstrs.h"
@@ -178,6 +176,9 @@ void get_range(range* r, char unit) {
         std::snprintf(from_text, sizeof from_text, "%d", r->from);
         std::snprintf(to_text, sizeof to_text, "%d", r->to);
     } else {
+        // The top is truncated toward zero, the bottom rounded: above 0 °C a
+        // shown top taken back to °F then never passes the table's top (33 °F
+        // shows as 0 °C, not 1 °C = 34 °F). A field left alone keeps its end.
         std::snprintf(from_text, sizeof from_text, "%d", tconvert(r->from, unit));
         std::snprintf(to_text, sizeof to_text, "%d", (r->to - 32) * 5 / 9);
     }

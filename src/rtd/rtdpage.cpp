@@ -27,20 +27,20 @@ void print1(FILE* stream, const char* format, ...) {
         std::fputs(buf, stream);
 }
 
-void print_pair(double lvalue, FILE* stream, settings& set, const table& t) {
+void print_pair(double lvalue, FILE* stream, settings& set, const table& tb) {
     double right;
     if (set.type == 0) {
         double tc = set.unit == 'C' ? lvalue : (lvalue - 32) * 5 / 9;
-        right = set.rtd_resistance(tc, t.tcr, set.coeff, t.r0);
-        if (right > 9999.0) set.max = static_cast<int16_t>(std::trunc(lvalue));
-        if (right < 0 || right > 9999.0) {
+        right = set.rtd_resistance(tc, tb.tcr, set.coeff, tb.r0);
+        if (right > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
+        if (right < 0 || right > PAGE_OHMS_MAX) {
             print1(stream, "%s", BLANK_CELL);
             return;
         }
     } else {
-        right = set.rtd_temperature(lvalue, t.tcr, set.coeff, t.r0);
-        if (lvalue > 9999.0) set.max = static_cast<int16_t>(std::trunc(lvalue));
-        if (right < -273.0 || lvalue > 9999.0) {
+        right = set.rtd_temperature(lvalue, tb.tcr, set.coeff, tb.r0);
+        if (lvalue > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
+        if (right < -273.0 || lvalue > PAGE_OHMS_MAX) {
             print1(stream, "%s", BLANK_CELL);
             return;
         }
@@ -49,7 +49,7 @@ void print_pair(double lvalue, FILE* stream, settings& set, const table& t) {
     print1(stream, "%7.1f %8.3f", lvalue, right);
 }
 
-void print_page(FILE* stream, settings& set, const table& t, float* first, float* last, int known, int charcols,
+void print_page(FILE* stream, settings& set, const table& tb, float* first, float* last, int known, int charcols,
                 int blocks) {
     const int ncols = (charcols + 2) / 20;
     const int n = ncols * blocks * 10;
@@ -71,7 +71,7 @@ void print_page(FILE* stream, settings& set, const table& t, float* first, float
                 if (v < *first - 0.001 || v > *last + 0.001 || v < set.min || v > set.max)
                     print1(stream, "%s", BLANK_CELL);
                 else
-                    print_pair(v, stream, set, t);
+                    print_pair(v, stream, set, tb);
                 print1(stream, "%s", c < ncols - 1 ? GAP : "\n");
             }
         }

@@ -11,9 +11,9 @@ namespace rtd {
 // at the cursor in the current attribute.
 inline FILE* const SCREEN = nullptr;
 
-void print_page(FILE* stream, settings& set, const table& t, float* first, float* last, int known, int charcols,
+void print_page(FILE* stream, settings& set, const table& tb, float* first, float* last, int known, int charcols,
                 int blocks);
-void print_pair(double lvalue, FILE* stream, settings& set, const table& t);
+void print_pair(double lvalue, FILE* stream, settings& set, const table& tb);
 void print1(FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 
 }  // namespace rtd

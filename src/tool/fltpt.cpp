@@ -35,13 +35,24 @@ void fltpt(double x, char* s, int len, float eqzero, float overflow, FltRule rul
     int minus = scratch[0] == '-' ? 1 : 0;
 
     if (exp > -5 && len - minus > exp) {
-        int p;
-        if (rule == FltRule::rtd)
-            p = exp < 0 ? len - minus + exp - 2 : len - minus - 1;
-        else
-            p = exp >= 0 ? exp + 2 : 3;
-        std::snprintf(s, static_cast<size_t>(len) + 3, "%.*g", p, x);
-        return;
+        if (rule == FltRule::watt) {
+            std::snprintf(s, static_cast<size_t>(len) + 3, "%.*g", exp >= 0 ? exp + 2 : 3, x);
+            return;
+        }
+        // As many digits as the width holds, fewer where the exponent,
+        // rounded to two digits, misjudged the length (0.9967 has exp 0 but
+        // needs "0.").
+        // A value with too many digits for the width goes to the exponent
+        // form below rather than %g's own, which would not fit.
+        for (int p = exp < 0 ? len - minus + exp - 2 : len - minus - 1; p >= 1; --p) {
+            char plain[64];
+            int n = std::snprintf(plain, sizeof plain, "%.*g", p, x);
+            if (std::strchr(plain, 'e')) break;
+            if (n <= len) {
+                std::memcpy(s, plain, static_cast<size_t>(n) + 1);
+                return;
+            }
+        }
     }
 
     char exptext[16];

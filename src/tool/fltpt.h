@@ -7,7 +7,7 @@ namespace tool {
 
 enum class FltRule {
     watt,  // one decimal place, or three significant digits below 1
-    rtd,   // as many digits as the width allows
+    rtd,   // as many digits as the width allows; never wider than len
 };
 
 // The rule each program sets at start.

@@ -5,12 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/dos.h"
 #include "tool/box.h"
 #include "tool/color.h"
-#include "tool/kbd.h"
+#include "tool/datafile.h"
 #include "tool/toolkit.h"
 
 namespace watt {
@@ -38,43 +39,29 @@ struct Names {
 };
 Names names1, names2;
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
-bool space(char c) { return blank(c) || c == '\n'; }
-
-// The whole file, or false when it cannot be opened.
-bool slurp(const char* path, std::string& text) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (!f) return false;
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-    std::fclose(f);
-    return true;
-}
+bool blank(char c) { return c == ' '; }  // tabs are blanks by now
 
 struct Line {
     std::string_view name;
     float num[4];
 };
 
-// Reads one line at pos as the pattern "%[^,], %f, ...\n" with count numbers
-// reads it, but within the line: the name runs to the first comma, each
-// number follows a comma and optional blanks, only blanks may follow the last
-// one. Then pos passes the line end and the blank space after it, so the
-// next line's leading blanks are not part of its name. False when the line
-// does not fit; pos is then left alone.
-bool scan_line(const std::string& text, size_t& pos, int count, Line& out) {
-    size_t p = pos;
-    size_t comma = p;
-    while (comma < text.size() && text[comma] != ',' && text[comma] != '\n') ++comma;
-    if (comma == p || comma >= text.size() || text[comma] != ',') return false;
+// Reads one line as the pattern "%[^,], %f, ...\n" with count numbers reads
+// it, but within the line: the name runs to the first comma, each number
+// follows a comma and optional blanks, only blanks may follow the last one.
+// Leading blanks are not part of the name. False when the line does not fit.
+bool scan_line(const std::string& text, int count, Line& out) {
+    size_t p = 0;
+    while (p < text.size() && blank(text[p])) ++p;
+    size_t comma = text.find(',', p);
+    if (comma == p || comma == std::string::npos) return false;
     out.name = std::string_view(text).substr(p, comma - p);
     p = comma;
     for (int k = 0; k < count; ++k) {
         if (p >= text.size() || text[p] != ',') return false;
         ++p;
         while (p < text.size() && blank(text[p])) ++p;
-        if (p >= text.size() || text[p] == '\n') return false;
+        if (p >= text.size()) return false;
         const char* start = text.c_str() + p;
         char* end = nullptr;
         float v = std::strtof(start, &end);
@@ -83,9 +70,12 @@ bool scan_line(const std::string& text, size_t& pos, int count, Line& out) {
         p += static_cast<size_t>(end - start);
     }
     while (p < text.size() && blank(text[p])) ++p;
-    if (p < text.size() && text[p] != '\n') return false;
-    while (p < text.size() && space(text[p])) ++p;
-    pos = p;
+    return p == text.size();
+}
+
+bool all_blank(const std::string& line) {
+    for (char c : line)
+        if (!blank(c)) return false;
     return true;
 }
 
@@ -99,18 +89,21 @@ char* keep_name(Names& names, std::string_view name) {
 }
 
 // Reads up to limit lines of count numbers into tables emptied by start;
-// each line goes to take(name, numbers).
+// each line goes to take(name, numbers). Blank lines are passed over; the
+// first line that does not fit ends the reading.
 template <class Start, class Take>
 int read_lines(const char* path, Names& names, int limit, int count, Start start, Take take) {
-    std::string text;
-    if (!slurp(path, text)) return -1;
+    std::vector<std::string> text;
+    int got = tool::read_data_lines(path, text);
+    if (got < 0) return got;
     start();
     names.free_all();
-    size_t pos = 0;
-    while (pos < text.size() && space(text[pos])) ++pos;
     int lines = 0;
     Line line;
-    while (lines < limit && pos < text.size() && scan_line(text, pos, count, line)) {
+    for (const std::string& l : text) {
+        if (lines >= limit) break;
+        if (all_blank(l)) continue;
+        if (!scan_line(l, count, line)) break;
         take(keep_name(names, line.name), line.num);
         ++lines;
     }
@@ -123,9 +116,10 @@ void append(data* table, int16_t& n, char* name, float x) {
     ++n;
 }
 
-void load(const char* name, int (*reader)(const char*), const char* reason) {
+void load(const char* name, int (*reader)(const char*), const char* shown) {
     std::string path = find_table_file(name);
-    if (path.empty() || reader(path.c_str()) < 0) tool::fatal_exit(reason, " Press a key to exit ...");
+    std::string problem = tool::data_file_problem(path.empty() ? tool::DATA_CANNOT_OPEN : reader(path.c_str()), shown);
+    if (!problem.empty()) tool::fatal_exit(problem.c_str(), " Press a key to exit ...");
 }
 
 // A material line draws its name in what is left of 39 columns beside the
@@ -173,8 +167,8 @@ int read_watt2(const char* path) {
 }
 
 void get_tables() {
-    load("watt1.dat", read_watt1, "Cannot open data file WATT1.DAT.");
-    load("watt2.dat", read_watt2, "Cannot open data file WATT2.DAT.");
+    load("watt1.dat", read_watt1, "WATT1.DAT");
+    load("watt2.dat", read_watt2, "WATT2.DAT");
 }
 
 void reset_tables() {

@@ -25,12 +25,12 @@ extern data fusion[MAX_MATERIALS];   // BTU/lb
 extern data emiss[MAX_SURFACES];
 extern int16_t ndensity, nspheat, nconduc, nfusion, nemiss;
 
-// Reads both files; a file that cannot be found ends the program with its
-// message.
+// Reads both files; a file that cannot be found or read, or that gives no
+// entry, ends the program with a message naming it.
 void get_tables();
 
 // Read one file into its tables, replacing what they held. The result is
-// the number of lines taken, or -1 when the file cannot be opened.
+// the number of lines taken, or tool::DATA_CANNOT_OPEN or DATA_CANNOT_READ.
 int read_watt1(const char* path);
 int read_watt2(const char* path);
 

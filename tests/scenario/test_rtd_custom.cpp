@@ -338,18 +338,53 @@ TEST_F(Custom, ANewR0OfTheCustomTableKeepsItsCode) {
     EXPECT_EQ(rtd::table_type, rtd::TYPE_PT_CUSTOM);
 }
 
-TEST_F(Custom, EscAfterAcceptedCoefficientsMakesTheFormerTableCurrentWithTheCustomCurve) {
-    std::vector<int> script = cvd("0.0039", "-5.8e-7", "0");
+// Esc gives the former table back with its own curve and range, so the
+// values shown are those of the table the status line names.
+TEST_F(Custom, EscAfterAcceptedCoefficientsGivesTheFormerTableBackWhole) {
+    struct Case {
+        const char* former;
+        std::vector<int> accept;
+        int16_t type;
+        const void* coeff;
+        rtd::fnptr res;
+        rtd::range r;
+    };
+    const Case cases[] = {
+        {"PQ", cvd("0.0039", "-5.8e-7", "0"), rtd::TYPE_PT, &rtd::tcr385, rtd::pt_resistance, {-328, 1562}},
+        {"PIQ", cvd("0.0039", "-5.8e-7", "0"), rtd::TYPE_ITS, &rtd::nomits, rtd::its_pt_resistance, {-308, 1220}},
+        {"PQ", its("0", "0", "0.5", "0"), rtd::TYPE_PT, &rtd::tcr385, rtd::pt_resistance, {-328, 1562}},
+        {"C", its("0", "0", "0.5", "0"), rtd::TYPE_CU, nullptr, rtd::cu_resistance, {-148, 500}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.former);
+        choose(c.former);
+        const int16_t former = rtd::t;
+        std::vector<int> script = c.accept;
+        script.push_back(KEY_ESC);
+        EXPECT_EQ(menu(script), 0);
+        EXPECT_EQ(rtd::t, former);
+        EXPECT_EQ(custom().code[1] == 'X' || custom().code[2] == 'X', true);  // the custom table stays made
+        EXPECT_EQ(rtd::table_type, c.type);
+        EXPECT_EQ(rtd::calc_table_type, c.type);
+        EXPECT_STREQ(rtd::element, c.former);
+        EXPECT_EQ(rtd::curset.coeff, c.coeff);
+        EXPECT_EQ(rtd::curset.rtd_resistance, c.res);
+        EXPECT_EQ(rtd::curset.r.from, c.r.from);
+        EXPECT_EQ(rtd::curset.r.to, c.r.to);
+        // The status line still names the former table.
+        EXPECT_EQ(status().substr(0, 12 + std::strlen(c.former)), std::string("R/T Table:  ") + c.former);
+    }
+    // From the custom table itself, the slot Esc returns to is the one just
+    // made, with the curve just bound.
+    menu(cvd("0.0039", "-5.8e-7", "0"));
+    close_all_windows();
+    std::vector<int> script = its("0", "0", "0.5", "0");
     script.push_back(KEY_ESC);
     EXPECT_EQ(menu(script), 0);
-    EXPECT_EQ(rtd::t, 0);
-    EXPECT_STREQ(custom().code, "PX");
-    EXPECT_EQ(rtd::table_type, rtd::TYPE_PT_CUSTOM);
-    EXPECT_STREQ(rtd::element, "PX");
-    EXPECT_EQ(rtd::curset.coeff, &rtd::custompt);
-    EXPECT_EQ(rtd::curset.r.from, -328);
-    // The status line still names the former table.
-    EXPECT_EQ(status().substr(0, 18), "R/T Table:  PQ    ");
+    EXPECT_EQ(rtd::t, rtd::cust);
+    EXPECT_STREQ(custom().code, "PIX");
+    EXPECT_EQ(rtd::table_type, rtd::TYPE_ITS_CUSTOM);
+    EXPECT_EQ(rtd::curset.rtd_resistance, rtd::its_pt_resistance);
 }
 
 TEST_F(Custom, TheCommandLoopShowsTheCustomTableFromItsFirstValue) {

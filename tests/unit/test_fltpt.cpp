@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <string>
@@ -105,4 +106,35 @@ TEST(Fltpt, PlainOverloadFollowsTheProgramRule) {
     fltpt(1234.5678, buf, 8, 1e-10f, 1e10f);
     EXPECT_STREQ(buf, "1234.6");
     tool::fltpt_rule = saved;
+}
+
+// The table rule never runs past its width nor shows a cut exponent: a
+// value with too many digits for the plain form takes the exponent form,
+// and a value just below 1 loses the decimals "0." needs.
+TEST(Fltpt, TableRuleAlwaysFitsItsWidth) {
+    EXPECT_EQ(fmt(12345678, 8, FltRule::rtd), "1.2346E7");
+    EXPECT_EQ(fmt(-1234567, 8, FltRule::rtd), "-1.235E6");
+    EXPECT_EQ(fmt(9999999.7, 8, FltRule::rtd), "1.0000E7");
+    EXPECT_EQ(fmt(0.9967438, 8, FltRule::rtd), "0.996744");
+    EXPECT_EQ(fmt(-0.99999, 8, FltRule::rtd), "-0.99999");
+    EXPECT_EQ(fmt(0.995, 12, FltRule::rtd), "0.995");
+    EXPECT_EQ(fmt(1234567.8, 8, FltRule::rtd), "1234568");
+    for (int len : {8, 10, 12})
+        for (double mag = 1.37e-9; mag < 1e10; mag *= 1.37)
+            for (double x : {mag, -mag, 0.99 * mag + 0.0099}) {
+                std::string s = fmt(x, len, FltRule::rtd);
+                ASSERT_LE(s.size(), static_cast<size_t>(len)) << x << " width " << len << ": " << s;
+                ASSERT_EQ(s.find('e'), std::string::npos) << x << ": " << s;
+                if (s == "0") continue;
+                // Read back (mantissa, then a whole exponent), the text is the value.
+                size_t e = s.find('E');
+                double back = std::stod(s.substr(0, e));
+                if (e != std::string::npos) {
+                    ASSERT_LT(e + 1, s.size()) << s;
+                    size_t used = 0;
+                    back *= std::pow(10.0, std::stoi(s.substr(e + 1), &used));
+                    ASSERT_EQ(e + 1 + used, s.size()) << s;
+                }
+                ASSERT_NEAR(back / x, 1.0, 0.6) << x << " width " << len << ": " << s;
+            }
 }

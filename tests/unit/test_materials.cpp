@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -170,6 +171,50 @@ TEST_F(Materials, MissingFileEndsTheProgramWithItsMessage) {
         EXPECT_EQ(key.end_message(), std::string(c.message).substr(0, 32));
         EXPECT_EQ(key.keys_left(), 1u);  // the key is only waited for
     }
+}
+
+// A file that is there but gives nothing is refused by name, not taken as
+// an empty list.
+TEST_F(Materials, FileWithoutAnEntryEndsTheProgramNamingIt) {
+    static std::string w1, w2;
+    const std::string good1 = file("GOOD1.DAT", "A, 1, 1, 1, 1\n");
+    const std::string good2 = file("GOOD2.DAT", "A, 0.5\n");
+    struct Case {
+        std::string watt1, watt2;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {file("WATT1.DAT", ""), good2, "No usable line in data file WATT1.DAT."},
+        {file("BIN1.DAT", std::string("\x7f""ELF\x02\x01\x00\x00", 8)), good2, "No usable line in data file WATT1.DAT."},
+        {dir.string(), good2, "Cannot read data file WATT1.DAT."},
+        {good1, file("WATT2.DAT", "\n\n  \n"), "No usable line in data file WATT2.DAT."},
+        {good1, dir.string(), "Cannot read data file WATT2.DAT."},
+    };
+    find_table_file = [](const std::string& n) { return n == "watt1.dat" ? w1 : w2; };
+    for (const Case& c : cases) {
+        w1 = c.watt1;
+        w2 = c.watt2;
+        platform::Headless dry;
+        EXPECT_EQ(dry.run(get_tables), -1) << c.reason;
+        EXPECT_EQ(platform::Headless::row_text(1).substr(0, std::strlen(c.reason) + 24),
+                  std::string(c.reason) + " Press a key to exit ...");
+        platform::Headless key({'x'});
+        EXPECT_EQ(key.run(get_tables), 1) << c.reason;
+        EXPECT_EQ(key.end_message(), c.reason);
+    }
+    w1 = good1;
+    w2 = good2;
+    platform::Headless none;
+    EXPECT_EQ(none.run(get_tables), 0);
+}
+
+// Control bytes in a name would move the cursor inside the pick list.
+TEST_F(Materials, ControlBytesInANameAreShownAsAStandIn) {
+    EXPECT_EQ(read_watt1(file("WATT1.DAT", "Be\all\b\r, 1, 1, 1, 1\r\nTab\tname,\t2, 2, 2, 2\n").c_str()), 2);
+    EXPECT_EQ(names(density, ndensity), "Be?ll??|Tab name");
+    EXPECT_EQ(density[1].x, 2.0f);
+    EXPECT_EQ(read_watt2(file("WATT2.DAT", "Esc\x1b[2J, 0.5\n").c_str()), 1);
+    EXPECT_EQ(names(emiss, nemiss), "Esc?[2J");
 }
 
 TEST_F(Materials, PaintersDrawNameAndValueInThirtyNineColumns) {

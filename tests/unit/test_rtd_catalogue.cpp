@@ -93,19 +93,21 @@ TEST_F(RtdCatalogue, ReaderTakesWhatItCanAndNeverOverruns) {
         {"blank lines and indented lines", "\n\nPQ, 100, 0.00385, -328, 1562, a\n\n   \n   CU, 10, 0.00427, -148, 500, b\n",
          {"PQ", "CU"}, ""},
         {"line starting with a comma ends the reading", std::string(PT) + ", 100, 0.00385, 0, 1, x\nCU, 10, 0.00427, -148, 500, b\n",
-         {"PQ"}, ""},
+         {"PQ"}, "OHMTABLE.DAT reading stopped at line 2: no code before the first comma."},
         {"fewer than six fields ends the reading", std::string(PT) + "PR, 100, 0.00385\nCU, 10, 0.00427, -148, 500, b\n",
-         {"PQ"}, ""},
-        {"no comma after max", std::string(PT) + "PR, 100, 0.00385, 0, 1\n", {"PQ"}, ""},
-        {"code alone at the end", std::string(PT) + "PR", {"PQ"}, ""},
-        {"a number that is not one", "PQ, abc, 0.00385, 0, 1, x\n", {}, ""},
-        {"octal 08 is not a number", "PQ, 100, 0.00385, 08, 1, x\n", {}, ""},
+         {"PQ"}, "reading stopped at line 2: no comma after TCR."},
+        {"no comma after max", std::string(PT) + "PR, 100, 0.00385, 0, 1\n", {"PQ"}, "line 2: no comma after max."},
+        {"code alone at the end", std::string(PT) + "PR", {"PQ"}, "line 2: no comma after the code."},
+        {"a number that is not one", "PQ, abc, 0.00385, 0, 1, x\n", {}, "line 1: R0 is not a number."},
+        {"octal 08 is not a number", "PQ, 100, 0.00385, 08, 1, x\n", {}, "line 1: no comma after min."},
+        {"a stop after refused lines counts them", "QQ, 1, 1, 0, 1, x\n" + std::string(PT) + "QR, 1, 1, 0, 1, x\nPR, 100\n",
+         {"PQ"}, "stopped at line 4: no comma after R0; 2 left out."},
         {"long code is cut", "PLATINUM, 100, 0.00385, 0, 1, x\n", {"PLA"}, ""},
         {"long description is cut", "PQ, 100, 0.00385, 0, 1," + long_desc + "\n", {"PQ"}, ""},
         {"very long line", "PQ, 100, 0.00385, 0, 1," + std::string(100000, 'y') + "\nCU, 10, 0.00427, 0, 1, b\n",
          {"PQ", "CU"}, ""},
-        {"binary garbage", bin("\x01\xff\x00,\x00\x00\n\x7f\x80,,,\n"), {}, ""},
-        {"zero bytes in fields", bin("P\0Q, 100, 0.00385, 0, 1, a\0b\n"), {"P"}, ""},
+        {"binary garbage", bin("\x01\xff\x00,\x00\x00\n\x7f\x80,,,\n"), {}, "line 1: R0 is not a number."},
+        {"zero bytes in fields", bin("P\0Q, 100, 0.00385, 0, 1, a\0b\n"), {"P?Q"}, ""},
         {"101 lines", lines(101), {}, ""},
         {"nickel-iron TCR of no curve", std::string(PT) + "FZ, 604, 0.005, -148, 400, x\nCU, 10, 0.00427, -148, 500, b\n",
          {"PQ", "CU"}, "line 2 left out: TCR 0.005 fits no nickel-iron curve."},
@@ -115,8 +117,26 @@ TEST_F(RtdCatalogue, ReaderTakesWhatItCanAndNeverOverruns) {
         {"unknown code letter", "QQ, 100, 0.00385, 0, 1, x\n" + std::string(PT), {"PQ"}, "code must start with P, C, F, N or H"},
         {"custom-looking code", "PX, 100, 0.00385, 0, 1, x\nP1X, 100, 0.00385, 0, 1, x\n", {}, "(+1) left out: codes with X"},
         {"same code twice", std::string(PT) + PT, {"PQ"}, "code PQ is already in use"},
-        {"R0 not above 0", "PQ, 0, 0.00385, 0, 1, x\nPR, nan, 0.00385, 0, 1, x\n", {}, "R0 must be above 0"},
         {"range beyond 16 bits", "PQ, 100, 0.00385, 0, 40000, x\n", {}, "range end out of bounds"},
+        // Lines whose values the curves, the chooser line or a page cannot serve.
+        {"R0 of 0 and NaN", "PQ, 0, 0.00385, 0, 1, x\nPR, nan, 0.00385, 0, 1, x\n", {},
+         "line 1 (+1) left out: R0 must be 0.99 to 6000 ohms."},
+        {"R0 beyond a 32-bit real", "PQ, 1e39, 0.00385, 0, 1, x\n", {}, "R0 must be 0.99 to 6000 ohms"},
+        {"R0 of 1e7 and of 10000", "PQ, 1e7, 0.00385, 0, 1, x\nPR, 10000, 0.00385, 0, 1, x\n", {},
+         "(+1) left out: R0 must be 0.99"},
+        {"R0 bounds themselves", "PQ, 0.99, 0.00385, 0, 1, x\nPR, 6000, 0.00385, 0, 1, x\nPS, 0.98, 0.00385, 0, 1, x\n",
+         {"PQ", "PR"}, "line 3 left out: R0"},
+        {"platinum TCR typed as 385", "PQ, 100, 385, 0, 1, x\nPIS, 25.5, 0.39, 0, 1, x\n", {},
+         "(+1) left out: platinum TCR must be 0.0037 to 0.004."},
+        {"TCR of 0 or below", "CU, 10, 0, 0, 1, x\nH1, 1000, -0.00262, 0, 1, x\n", {},
+         "(+1) left out: TCR must be above 0.00001 and below 1."},
+        {"TCR of 1e30", "H1, 1000, 1e30, 0, 1, x\n", {}, "TCR must be above 0.00001 and below 1"},
+        {"low end above high end", "PQ, 100, 0.00385, 32767, -32768, x\nPR, 100, 0.00385, 0x10, 010, x\n"
+         "PS, 100, 0.00385, 5, 5, x\n", {}, "(+2) left out: min must be below max."},
+        {"range beyond the curve", "PQ, 100, 0.00385, -400, 1562, x\nC1, 9.0346, 0.00427, -148, 600, x\n", {},
+         "(+1) left out: range runs beyond the curve."},
+        {"every cell above 9999 ohms", "PK, 6000, 0.00385, 1000, 1500, x\n" + std::string(PT), {"PQ"},
+         "line 1 left out: above 9999 ohms at min."},
     };
     for (const Case& c : cases) {
         reset_catalogue();
@@ -147,13 +167,13 @@ TEST_F(RtdCatalogue, ReaderTakesWhatItCanAndNeverOverruns) {
 
 TEST_F(RtdCatalogue, FieldsAreReadAsWritten) {
     std::string path = write(
-        "PQ, 100, 0.00385, 0x10, 010,   indented description\n"
+        "PQ, 100, 0.00385, 010, 0x10,   indented description\n"
         "CU, 9.0346, 0.00427, -0x10, -010,{Copper} 10 ohm\n"
         "NK, 1e3, 6.18e-3, -76, 356, " +
         std::string(100, 'n') + "\n");
     ASSERT_EQ(read_tables(path.c_str()), 3);
-    EXPECT_EQ(table_list[0].min, 16);
-    EXPECT_EQ(table_list[0].max, 8);
+    EXPECT_EQ(table_list[0].min, 8);
+    EXPECT_EQ(table_list[0].max, 16);
     EXPECT_STREQ(table_list[0].desc, "   indented description");
     EXPECT_FLOAT_EQ(table_list[0].r0, 100.0f);
     EXPECT_FLOAT_EQ(table_list[0].tcr, 0.00385f);
@@ -162,6 +182,10 @@ TEST_F(RtdCatalogue, FieldsAreReadAsWritten) {
     EXPECT_STREQ(table_list[1].desc, "{Copper} 10 ohm");
     EXPECT_FLOAT_EQ(table_list[2].r0, 1000.0f);
     EXPECT_EQ(std::string(table_list[2].desc), " " + std::string(78, 'n'));
+    // Control bytes would move the cursor on the status line.
+    path = write("PQ, 100, 0.00385, 0, 1, a\rb\bc\ad\te\x1b[H\n");
+    ASSERT_EQ(read_tables(path.c_str()), 1);
+    EXPECT_STREQ(table_list[0].desc, " a?b?c?d e?[H");
     // Reading again replaces the list.
     path = write(PT);
     ASSERT_EQ(read_tables(path.c_str()), 1);
@@ -183,6 +207,35 @@ TEST_F(RtdCatalogue, MissingFileShowsTheMessageAndEndsTheProgram) {
     platform::Headless key({'x'});
     EXPECT_EQ(key.run(get_tables), 1);
     EXPECT_EQ(key.end_message(), "Cannot open data file OHMTABLE.DAT.");
+}
+
+// A catalogue that gives no table ends the program as a missing one does,
+// saying why.
+TEST_F(RtdCatalogue, CatalogueWithoutATableEndsTheProgram) {
+    static std::string path;
+    find_catalogue_file = [](const std::string&) { return path; };
+    struct Case {
+        std::string file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {write(""), "No usable line in data file OHMTABLE.DAT."},
+        {write(bin("\x00\x01\x02\xff\n")),
+         "No usable line in data file OHMTABLE.DAT. OHMTABLE.DAT reading stopped at line 1: no comma after the code."},
+        {write("PQ, 0, 0.00385, 0, 1, x\n"),
+         "No usable line in data file OHMTABLE.DAT. OHMTABLE.DAT line 1 left out: R0 must be 0.99 to 6000 ohms."},
+        {"/tmp", "Cannot read data file OHMTABLE.DAT."},
+    };
+    for (const Case& c : cases) {
+        path = c.file;
+        platform::Headless waiting;
+        EXPECT_EQ(waiting.run(get_tables), -1) << c.reason;
+        EXPECT_EQ(platform::Headless::text(1, 1, 80).substr(0, 43),
+                  (std::string(c.reason) + "  Press a key to exit ...").substr(0, 43));
+        platform::Headless key({'x'});
+        EXPECT_EQ(key.run(get_tables), 1) << c.reason;
+        EXPECT_EQ(key.end_message(), c.reason);
+    }
 }
 
 // The shipped catalogue: every line read, bound to the curve its description

@@ -209,11 +209,53 @@ TEST_F(RtdEquations, Its90CustomDeviationsApplyOnlyForType3) {
     EXPECT_EQ(res(100.0, 0.0, set, 25.5), plain[4]);
 }
 
+// Large deviation coefficients, which the editor accepts up to ±1: the
+// resistance solves the deviation equation to full precision, so the two
+// directions agree; where the steps cannot converge there is no value.
+TEST_F(RtdEquations, Its90DeviationsAreSolvedToConvergence) {
+    const void* set = nullptr;
+    fnptr temp = nullptr, res = nullptr;
+    assign_equation(TYPE_ITS_CUSTOM, 0.0, &set, &temp, &res);
+    struct Case {
+        custitscoeff k;
+        double t;
+    };
+    const Case cases[] = {
+        {{0.0, 0.0, 0.5, 0.0}, 300.0},  {{0.0, 0.0, -0.9, 0.0}, 300.0}, {{0.0, 0.0, 0.3, -0.05}, 600.0},
+        {{0.2, 0.0, 0.0, 0.0}, -150.0}, {{-0.6, 0.3, 0.0, 0.0}, -100.0}, {{0.0, 0.0, 0.5, 0.0}, 100.0},
+    };
+    for (const Case& c : cases) {
+        customits = {};
+        const double wr = res(c.t, 0.0, set, 25.5) / 25.5;
+        // The inverse series themselves come back within 1e-4 °C; the
+        // deviations add nothing to that.
+        const double plain_back = temp(wr * 25.5, 0.0, set, 25.5);
+        customits = c.k;
+        const double w = res(c.t, 0.0, set, 25.5) / 25.5;
+        const double dev = c.t < 0.01 ? c.k.a4 * (w - 1.0) + c.k.b4 * (w - 1.0) * std::log(w)
+                                      : c.k.a8 * (w - 1.0) + c.k.b8 * (w - 1.0) * (w - 1.0);
+        EXPECT_NEAR(w - wr, dev, 1e-11 * w) << c.t << " a8 " << c.k.a8;
+        EXPECT_NEAR(temp(w * 25.5, 0.0, set, 25.5), plain_back, 1e-8) << c.t << " a8 " << c.k.a8;
+    }
+    // A8 0.5 at 300 °C: W = 2·Wr − 1 exactly.
+    customits = {};
+    const double wr = res(300.0, 0.0, set, 25.5) / 25.5;
+    customits = {0.0, 0.0, 0.5, 0.0};
+    EXPECT_NEAR(res(300.0, 0.0, set, 25.5), 25.5 * (2.0 * wr - 1.0), 1e-9);
+
+    // Steps that run away give no value rather than the last iterate.
+    customits = {0.0, 0.0, 1.0, 0.0};
+    EXPECT_EQ(its_dev_8(2.0, ITS_DEV_STEPS), 0.0);
+    EXPECT_EQ(res(300.0, 0.0, set, 25.5), NO_VALUE);
+    customits = {0.0, 0.0, 0.0, 1.0};
+    EXPECT_EQ(res(900.0, 0.0, set, 25.5), NO_VALUE);
+}
+
 TEST_F(RtdEquations, DeviationFunction4StopsAtANonPositiveIterate) {
     customits = {1.0, 0.0, 0.0, 0.0};
     EXPECT_EQ(its_dev_4(0.01, 2), 0.0);  // first step gives 0.01 - 0.99 < 0
     EXPECT_EQ(its_dev_4(0.0, 2), 0.0);
-    EXPECT_EQ(its_dev_4(0.5, 0), 0.5);
+    EXPECT_EQ(its_dev_4(0.5, 0), 0.0);  // no step, no convergence shown
     // And the caller's W check turns that into no value.
     customits = {1.0, 0.0, 0.0, 0.0};
     calc_table_type = TYPE_ITS_CUSTOM;
