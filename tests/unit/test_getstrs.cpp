@@ -274,7 +274,8 @@ TEST_F(Getstrs, OutOfRangePositionEditsNothing) {
     for (auto [x, y] : {std::pair{0, 5}, {81, 5}, {10, 0}, {10, 26}}) {
         platform::Headless hl({'z', KEY_ENTER});
         int key = 0;
-        hl.run([&] { key = getstrs(x, y, 2, a, maxlen); });
+        const int col = x, row = y;  // a lambda may not capture a structured binding in C++20
+        hl.run([&] { key = getstrs(col, row, 2, a, maxlen); });
         EXPECT_EQ(key, 13) << x << "," << y;
         EXPECT_EQ(hl.keys_left(), 2u);
     }
