@@ -80,6 +80,7 @@ int16_t first = 1;  // no table chosen yet
 }  // namespace
 
 void reset_chooser() { first = 1; }
+void table_chosen() { first = 0; }
 
 void select_table() {
     int start = (t == cust || t >= ntables) ? 0 : t;

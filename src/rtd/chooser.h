@@ -12,5 +12,8 @@ void show_status();
 
 // Back to the start: the next choice is the first.
 void reset_chooser();
+// A table came from elsewhere (a table file): the next choice is not the
+// first, so Esc in it keeps that table.
+void table_chosen();
 
 }  // namespace rtd

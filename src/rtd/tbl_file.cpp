@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dialogs/own_file.h"
+#include "rtd/chooser.h"
 #include "tool/bytes.h"
 
 namespace rtd {
@@ -143,6 +144,7 @@ void commit_tbl(const tbl_contents& file, int slot) {
     customits = c.customits;
     std::memcpy(element, c.code, sizeof element);
     t = static_cast<int16_t>(slot);
+    table_chosen();
     set_min_max();
 }
 

@@ -292,6 +292,12 @@ TEST_F(RtdFile, AFileNamedOnTheCommandLineSkipsTheChooser) {
     EXPECT_EQ(trimmed(1, 3, 8), "   40.0");
     EXPECT_EQ(rtd::curset.rtd_resistance, &rtd::din_ni_resistance);
 
+    // The table from the file counts as chosen: Esc in the chooser keeps it.
+    rtd::reset_program();
+    EXPECT_EQ(start({name}, {'s', KEY_ESC}), -1);
+    EXPECT_EQ(text(1, 24, 18), "R/T Table:  N1    ");
+    EXPECT_EQ(rtd::curset.rtd_resistance, &rtd::din_ni_resistance);
+
     // Opened as typed: without its extension the name finds nothing.
     rtd::reset_program();
     EXPECT_EQ(start({name.substr(0, name.size() - 4)}, {}), -1);
