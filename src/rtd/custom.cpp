@@ -17,6 +17,7 @@
 #include "tool/keys.h"
 #include "tool/putxy.h"
 #include "tool/scan.h"
+#include "tool/error_window.h"
 #include "tool/select.h"
 
 namespace rtd {
@@ -42,12 +43,7 @@ void clear_inside() {
 
 // The whole key is read, so no scan code of an extended key is left over
 // to be typed into the editor that comes back.
-void error_window(int y2, const char* text) {
-    openwindow(28, 13, 53, y2, " Error ", " Press Return ");
-    putwindow(text);
-    GETKEY();
-    closewindow();
-}
+void error_window(int y2, const char* text) { error_box(28, 13, 53, y2, " Press Return ", text, GETKEY); }
 
 // Edits the coefficient texts in a new window until they read as accepted
 // values; false on Esc. Text that is not a number reads as 0 when

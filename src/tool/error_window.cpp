@@ -7,6 +7,7 @@
 #include "tool/color.h"
 #include "tool/kbd.h"
 #include "tool/keys.h"
+#include "tool/putxy.h"
 
 namespace tool {
 
@@ -21,6 +22,14 @@ void error_msg(const char* text) {
     while (GETKEY() != KEY_ENTER) {
     }
     closewindow();
+}
+
+int error_box(int x1, int y1, int x2, int y2, const char* caption, const char* text, int (*read_key)()) {
+    openwindow(x1, y1, x2, y2, " Error ", caption);
+    putwindow(text);
+    int key = read_key();
+    closewindow();
+    return key;
 }
 
 }  // namespace tool

@@ -31,13 +31,7 @@ int not_used(int, int) { return KbdGetC(); }
 bool is_warmup(int col) { return column[col].type == TYPE_WARMUP; }
 
 // The error window of a temperature out of range; returns the key that closed it.
-int temperature_refused(int x2, const char* text) {
-    openwindow(35, 12, x2, 16, " Error ", "");
-    putwindow(text);
-    int key = KbdGetC();
-    closewindow();
-    return key;
-}
+int temperature_refused(int x2, const char* text) { return error_box(35, 12, x2, 16, "", text, KbdGetC); }
 
 // Area rows of radiation and conduction, with their own prompts.
 int area_entry(int row, int col, const char* prompt) {

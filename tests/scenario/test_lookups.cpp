@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -60,7 +62,7 @@ struct Lookups : WattScreen {
         WattScreen::SetUp();
         dir =
             fs::temp_directory_path() /
-            ("watt_lookups_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("watt_lookups_" + std::to_string(::getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(dir);
         file("WATT1.DAT", watt1_fixture());
         file("WATT2.DAT", watt2_fixture());

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -33,7 +34,7 @@ TEST(DataFile, LinesLoseTheirEndsAndNoByteMovesTheCursor) {
 }
 
 TEST(DataFile, FilesThatCannotServeAreToldApart) {
-    fs::path dir = fs::temp_directory_path() / "kavex_datafile_test";
+    fs::path dir = fs::temp_directory_path() / ("kavex_datafile_test_" + std::to_string(::getpid()));
     fs::create_directories(dir);
     const std::string path = (dir / "DATA.DAT").string();
     std::ofstream(path, std::ios::binary) << "a, 1\nb\t, 2\x07\n";
@@ -55,7 +56,7 @@ TEST(DataFile, FilesThatCannotServeAreToldApart) {
 }
 
 TEST(DataFile, AFileBeyondTheLimitKeepsItsWholeLines) {
-    fs::path p = fs::temp_directory_path() / "kavex_datafile_big.dat";
+    fs::path p = fs::temp_directory_path() / ("kavex_datafile_big_" + std::to_string(::getpid()) + ".dat");
     const std::string line(99, 'x');
     {
         std::ofstream out(p, std::ios::binary);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <cstring>
@@ -23,7 +24,7 @@ struct Materials : ::testing::Test {
     void SetUp() override {
         reset_tables();
         dir = fs::temp_directory_path() /
-              ("watt_materials_" +
+              ("watt_materials_" + std::to_string(::getpid()) + "_" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(dir);
         conio::reset();
