@@ -5,11 +5,11 @@
 namespace platform {
 
 Headless::Headless(std::vector<int> keys, ColorMode mode)
-    : keys_(keys.begin(), keys.end()), mode_(mode), previous_(nullptr) {
+    : keys_(keys.begin(), keys.end()), mode_(mode) {
     set_frontend(this);
 }
 
-Headless::~Headless() { set_frontend(previous_); }
+Headless::~Headless() { set_frontend(nullptr); }
 
 int Headless::next_key() {
     if (keys_.empty()) throw ScriptEnd{};

@@ -51,7 +51,6 @@ private:
     ColorMode mode_;
     int idle_pauses_ = 0;
     std::string end_message_;
-    Frontend* previous_;
 };
 
 }  // namespace platform

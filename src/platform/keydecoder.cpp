@@ -8,10 +8,6 @@ namespace {
 
 constexpr uint8_t ESC_BYTE = 0x1B;
 
-// DOS Alt scan codes of a..z.
-constexpr uint8_t alt_letter[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-                                    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
-
 // The key an ASCII byte stands for on its own.
 int ascii_key(uint8_t b) {
     switch (b) {
@@ -89,16 +85,6 @@ int ss3_key(uint8_t f) {
 }
 
 }  // namespace
-
-int alt_key(uint8_t c) {
-    if (c >= 'a' && c <= 'z') return alt_letter[c - 'a'] << 8;
-    if (c >= 'A' && c <= 'Z') return alt_letter[c - 'A'] << 8;
-    if (c >= '1' && c <= '9') return (0x78 + (c - '1')) << 8;
-    if (c == '0') return 0x8100;
-    if (c == '-') return 0x8200;
-    if (c == '=') return 0x8300;
-    return 0;
-}
 
 // Bytes that arrive together (same time) always belong together, even with
 // a delay of 0.

@@ -13,10 +13,6 @@
 
 namespace platform {
 
-// The DOS code of Alt with a letter (either case), a digit, '-' or '='; 0 for
-// anything else.
-int alt_key(uint8_t c);
-
 class KeyDecoder {
 public:
     explicit KeyDecoder(int esc_delay_ms = 50) : delay_(static_cast<uint64_t>(esc_delay_ms)) {}

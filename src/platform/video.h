@@ -1,5 +1,5 @@
 // The 80x25 text screen: one CP437 character byte and one attribute byte per
-// cell, written directly by the toolkit as the originals wrote video memory.
+// cell. The toolkit writes cells here directly; the front end shows them.
 #pragma once
 #include <cstdint>
 

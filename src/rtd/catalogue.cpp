@@ -13,6 +13,7 @@
 #include "tool/box.h"
 #include "tool/datafile.h"
 #include "tool/scan.h"
+#include "tool/temperature.h"
 #include "tool/toolkit.h"
 
 namespace rtd {
@@ -36,8 +37,6 @@ std::string (*find_catalogue_file)(const std::string& name) = platform::find_dat
 namespace {
 
 bool is_blank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
-
-double fahrenheit_to_celsius(int16_t f) { return (f - 32) * 5.0 / 9.0; }
 
 // Copies at most max bytes of s[from, to).
 void copy_cut(char* dest, const std::string& s, size_t from, size_t to, size_t max) {
@@ -136,7 +135,7 @@ std::string range_refusal(int16_t type, const Fields& f) {
     calc_table_type = bound;
     if (!resistance) return "no curve for this code";
     auto at = [&](long fahrenheit) {
-        return resistance(fahrenheit_to_celsius(static_cast<int16_t>(fahrenheit)), f.tcr, coeffs, f.r0);
+        return resistance(tool::fahrenheit_to_celsius(static_cast<int16_t>(fahrenheit)), f.tcr, coeffs, f.r0);
     };
     const double low = at(f.min), high = at(f.max);
     if (!(low >= 0.0) || !(high >= 0.0)) return "range runs beyond the curve";
@@ -285,18 +284,18 @@ int16_t to_bound(double v) {
 
 int16_t tconvert(int16_t temp, char unit) {
     if (unit == 'F') return temp;
-    return static_cast<int16_t>(round_half_away(fahrenheit_to_celsius(temp)));
+    return static_cast<int16_t>(round_half_away(tool::fahrenheit_to_celsius(temp)));
 }
 
 float convert_to_unit(int16_t f) {
     if (curset.type == 0) {
         if (curset.unit == 'F') return f;
-        return static_cast<float>(round_half_away(fahrenheit_to_celsius(f)));
+        return static_cast<float>(round_half_away(tool::fahrenheit_to_celsius(f)));
     }
     // No table or no equations bound yet: the error value, as out of domain.
     if (t < 0 || t >= TABLE_SLOTS || !curset.rtd_resistance) return static_cast<float>(NO_RESISTANCE);
     const table& tb = table_list[t];
-    return static_cast<float>(curset.rtd_resistance(fahrenheit_to_celsius(f), tb.tcr, curset.coeff, tb.r0));
+    return static_cast<float>(curset.rtd_resistance(tool::fahrenheit_to_celsius(f), tb.tcr, curset.coeff, tb.r0));
 }
 
 void set_min_max() {

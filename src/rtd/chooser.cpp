@@ -6,6 +6,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/video.h"
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
 #include "rtd/screen.h"
@@ -61,7 +62,7 @@ int show_table(int i) {
 }
 
 int table_info(int i) {
-    putattr(MAIN, 0, 23, 79, 23);
+    putattr(MAIN, 0, 23, platform::SCREEN_COLS - 1, 23);
     putxy(blank_line, 1, 24);
     if (table_list[i].desc) putxy(table_list[i].desc, 1, 24);
     return 0;
@@ -98,11 +99,11 @@ void select_table() {
     int b = ntables > 0 ? select(5, 5, start, listed, lines, 45, show_listed, keys.data(), info_listed) : 0;
     if (b < 0 || (b >= ntables && b != esc)) b = 0;
     closewindow();
-    putattr(NORMAL, 0, 1, 79, 22);
+    putattr(NORMAL, 0, 1, platform::SCREEN_COLS - 1, 22);
     conio::textattr(NORMAL);
-    conio::window(1, 2, 80, 23);
+    conio::window(1, 2, platform::SCREEN_COLS, 23);
     conio::clrscr();
-    conio::window(1, 1, 80, 25);
+    conio::window(1, 1, platform::SCREEN_COLS, platform::SCREEN_ROWS);
 
     if (b != esc)
         t = static_cast<int16_t>(b);

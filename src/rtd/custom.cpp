@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/video.h"
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
 #include "rtd/chooser.h"
@@ -38,7 +39,7 @@ void clear_inside() {
     conio::window(w.x1 + 1, w.y1 + 1, w.x2 - 1, w.y2 - 1);
     conio::textattr(BOX);
     conio::clrscr();
-    conio::window(1, 1, 80, 25);
+    conio::window(1, 1, platform::SCREEN_COLS, platform::SCREEN_ROWS);
 }
 
 // The whole key is read, so no scan code of an extended key is left over

@@ -10,6 +10,7 @@
 #include "tool/keys.h"
 #include "tool/putxy.h"
 #include "tool/select.h"
+#include "tool/temperature.h"
 
 namespace rtd {
 
@@ -74,7 +75,7 @@ bool range_end(const char* text, int16_t stored, char unit, double& f) {
         f = static_cast<double>(v);
         return true;
     }
-    double x = static_cast<double>(v) * 9.0 / 5.0 + 32.0;
+    double x = tool::celsius_to_fahrenheit(static_cast<double>(v));
     f = round_half_away(x);
     return true;
 }
@@ -176,11 +177,12 @@ void get_range(range* r, char unit) {
         std::snprintf(from_text, sizeof from_text, "%d", r->from);
         std::snprintf(to_text, sizeof to_text, "%d", r->to);
     } else {
-        // The top is truncated toward zero, the bottom rounded: above 0 °C a
-        // shown top taken back to °F then never passes the table's top (33 °F
-        // shows as 0 °C, not 1 °C = 34 °F). A field left alone keeps its end.
+        // The top is truncated toward zero (the cast), the bottom rounded:
+        // above 0 °C a shown top taken back to °F then never passes the
+        // table's top (33 °F shows as 0 °C, not 1 °C = 34 °F). A field left
+        // alone keeps its end.
         std::snprintf(from_text, sizeof from_text, "%d", tconvert(r->from, unit));
-        std::snprintf(to_text, sizeof to_text, "%d", (r->to - 32) * 5 / 9);
+        std::snprintf(to_text, sizeof to_text, "%d", static_cast<int>(tool::fahrenheit_to_celsius(r->to)));
     }
     // A field the form never reaches keeps the flag of an unedited one.
     from_text[RANGE_FIELD + 1] = UNCHANGED;

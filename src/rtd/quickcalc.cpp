@@ -15,6 +15,7 @@
 #include "tool/keys.h"
 #include "tool/putxy.h"
 #include "tool/scan.h"
+#include "tool/temperature.h"
 
 namespace rtd {
 
@@ -81,7 +82,7 @@ void calculate() {
         double value = scan_number(instring);
         if (choice == 0) {
             double temp = std::isfinite(value) ? temperature(value) : NO_VALUE;
-            if (fahrenheit) temp = temp * 9.0 / 5.0 + 32.0;
+            if (fahrenheit) temp = celsius_to_fahrenheit(temp);
             if (!within(temp, min, max)) {
                 calc_error();
                 continue;
@@ -91,7 +92,7 @@ void calculate() {
             if (key == KEY_DOWN) choice = 1;
         } else {
             const bool ok = within(value, min, max);
-            double res = ok ? resistance(fahrenheit ? (value - 32.0) * 5.0 / 9.0 : value) : 0.0;
+            double res = ok ? resistance(fahrenheit ? fahrenheit_to_celsius(value) : value) : 0.0;
             // An error value of the equations is shown as it comes; a
             // non-finite result is not a value at all.
             if (!ok || !std::isfinite(res)) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/video.h"
 #include "rtd/catalogue.h"
 #include "rtd/chooser.h"
 #include "rtd/rtdpage.h"
@@ -36,7 +37,7 @@ void print_screen(float* first, float* last, int known) {
     for (int x : {1, 21, 41, 61}) putxy(heading, x, 2);
     conio::gotoxy(1, 3);
     conio::textattr(NORMAL);
-    print_page(SCREEN, curset, table_list[t], first, last, known, 80, 2);
+    print_page(SCREEN, curset, table_list[t], first, last, known, platform::SCREEN_COLS, 2);
     putmsg(LOOP_MSG);
 }
 

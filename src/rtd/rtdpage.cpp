@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/console.h"
+#include "tool/temperature.h"
 
 namespace rtd {
 
@@ -30,7 +31,7 @@ void print1(FILE* stream, const char* format, ...) {
 void print_pair(double lvalue, FILE* stream, settings& set, const table& tb) {
     double right;
     if (set.type == 0) {
-        double tc = set.unit == 'C' ? lvalue : (lvalue - 32) * 5 / 9;
+        double tc = set.unit == 'C' ? lvalue : tool::fahrenheit_to_celsius(lvalue);
         right = set.rtd_resistance(tc, tb.tcr, set.coeff, tb.r0);
         if (right > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
         if (right < 0 || right > PAGE_OHMS_MAX) {
@@ -44,7 +45,7 @@ void print_pair(double lvalue, FILE* stream, settings& set, const table& tb) {
             print1(stream, "%s", BLANK_CELL);
             return;
         }
-        if (set.unit == 'F') right = right * 9 / 5 + 32;
+        if (set.unit == 'F') right = tool::celsius_to_fahrenheit(right);
     }
     print1(stream, "%7.1f %8.3f", lvalue, right);
 }

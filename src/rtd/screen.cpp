@@ -4,6 +4,7 @@
 
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/video.h"
 #include "rtd/catalogue.h"
 #include "tool/box.h"
 #include "tool/color.h"
@@ -15,7 +16,7 @@ namespace rtd {
 
 using namespace tool;
 
-const char blank_line[80] = "                                                                               ";
+const char blank_line[platform::SCREEN_COLS] = "                                                                               ";
 const char blank_line_50[51] = "                                                  ";
 
 namespace {
@@ -34,9 +35,10 @@ const char* const header_rtc = " R  (Ω)   T (°C)    "_cp;
 void main_screen() {
     conio::textattr(NORMAL);
     conio::clrscr();
-    putattr(MAIN, 0, 0, 79, 0);
-    putattr(MAIN, 0, 23, 79, 23);
-    putattr(MESSAGE, 0, 24, 79, 24);
+    constexpr int right = platform::SCREEN_COLS - 1;
+    putattr(MAIN, 0, 0, right, 0);
+    putattr(MAIN, 0, 23, right, 23);
+    putattr(MESSAGE, 0, 24, right, 24);
     putxy(NOTICE, 55, 25);
     putxy(MENU_BAR, 4, 1);
 }

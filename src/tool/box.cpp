@@ -12,6 +12,8 @@
 
 namespace tool {
 
+using platform::SCREEN_COLS;
+using platform::SCREEN_ROWS;
 using platform::video;
 
 window windlist[MAX_WINDOWS];
@@ -33,7 +35,7 @@ void* malloc1(size_t size) {
 }
 
 void openwindow(int x1, int y1, int x2, int y2, const char* title, const char* subtitle) {
-    if (nwind == MAX_WINDOWS || y1 < 1 || y2 > 25 || x1 < 1 || x2 > 80) return;
+    if (nwind == MAX_WINDOWS || y1 < 1 || y2 > SCREEN_ROWS || x1 < 1 || x2 > SCREEN_COLS) return;
     int xlen = x2 - x1 + 1, ylen = y2 - y1 + 1;
     if (xlen < 2 || ylen < 2) return;
     auto* block = static_cast<uint8_t*>(malloc1(static_cast<size_t>(xlen) * 2 * static_cast<size_t>(ylen)));
@@ -66,7 +68,7 @@ void openwindow(int x1, int y1, int x2, int y2, const char* title, const char* s
         conio::window(x1 + 1, y1 + 1, x2 - 1, y2 - 1);
         conio::clrscr();
     }
-    conio::window(1, 1, 80, 25);
+    conio::window(1, 1, SCREEN_COLS, SCREEN_ROWS);
 }
 
 void closewindow() {
@@ -85,8 +87,8 @@ void close_all_windows() {
 void putattr(int attr, int x1, int y1, int x2, int y2) {
     if (x1 < 0) x1 = 0;
     if (y1 < 0) y1 = 0;
-    if (x2 > 79) x2 = 79;
-    if (y2 > 24) y2 = 24;
+    if (x2 > SCREEN_COLS - 1) x2 = SCREEN_COLS - 1;
+    if (y2 > SCREEN_ROWS - 1) y2 = SCREEN_ROWS - 1;
     for (int row = y1; row <= y2; ++row)
         for (int col = x1; col <= x2; ++col) {
             uint8_t& a = video[row][col].attr;
@@ -100,7 +102,7 @@ void putattr(int attr, int x1, int y1, int x2, int y2) {
 }
 
 void scrputbox(int ulr, int ulc, int lrr, int lrc, int style) {
-    if (style < 0 || style > 3 || ulr < 0 || ulc < 0 || lrr > 24 || lrc > 79 || ulr > lrr || ulc > lrc)
+    if (style < 0 || style > 3 || ulr < 0 || ulc < 0 || lrr > SCREEN_ROWS - 1 || lrc > SCREEN_COLS - 1 || ulr > lrr || ulc > lrc)
         return;
     auto put = [](int r, int c, uint8_t ch) { video[r][c].ch = ch; };
     put(ulr, ulc, ulcc[style]);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/video.h"
 #include "tool/box.h"
 #include "tool/color.h"
 #include "tool/kbd.h"
@@ -14,7 +15,7 @@ namespace tool {
 void error_msg(const char* text) {
     int n = static_cast<int>(std::strlen(text));
     if (n > 75) return;
-    int x = (80 - n) / 2;
+    int x = (platform::SCREEN_COLS - n) / 2;
     openwindow(x, 15, x + n + 2, 17, " Error ", " Press Return ");
     conio::textattr(BOX);
     conio::gotoxy(x + 1, 16);

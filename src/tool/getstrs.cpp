@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/console.h"
+#include "platform/video.h"
 #include "tool/box.h"
 #include "tool/color.h"
 #include "tool/kbd.h"
@@ -129,10 +130,10 @@ int getlongstring(int col, int row, int showlen, int maxlen, char* s) {
 }
 
 int getstrs(int x1, int y1, int numstrs, char** a, int* maxlen) {
-    if (x1 < 1 || x1 > 80 || y1 < 1 || y1 > 25) return KEY_ENTER;
+    if (x1 < 1 || x1 > platform::SCREEN_COLS || y1 < 1 || y1 > platform::SCREEN_ROWS) return KEY_ENTER;
     conio::textattr(BOX);
     for (int i = 0; i < numstrs; ++i) {
-        if (x1 + maxlen[i] > 80) maxlen[i] = 80 - x1;
+        if (x1 + maxlen[i] > platform::SCREEN_COLS) maxlen[i] = platform::SCREEN_COLS - x1;
         conio::gotoxy(x1, y1 + i);
         conio::cprintf("%-*.*s", maxlen[i], maxlen[i], a[i]);
     }

@@ -5,13 +5,9 @@
 
 namespace tool {
 
-namespace {
-int GETKEYTEMP;
-}
-
 int GETKEY() {
-    GETKEYTEMP = conio::getch();
-    if (GETKEYTEMP != 0) return GETKEYTEMP;
+    int first = conio::getch();
+    if (first != 0) return first;
     return conio::getch() * 256;
 }
 

@@ -31,13 +31,13 @@ enum : int {
     KEY_PGDN = key::PGDN,
     KEY_INS = key::INS,
     KEY_DEL = key::DEL,
-    KEY_ALT_Q = 0x1000,
-    KEY_ALT_P = 0x1900,
-    KEY_ALT_S = 0x1F00,
-    KEY_ALT_F = 0x2100,
-    KEY_ALT_H = 0x2300,
-    KEY_ALT_X = 0x2D00,
-    KEY_ALT_C = 0x2E00,
+    KEY_ALT_Q = platform::alt_key('q'),
+    KEY_ALT_P = platform::alt_key('p'),
+    KEY_ALT_S = platform::alt_key('s'),
+    KEY_ALT_F = platform::alt_key('f'),
+    KEY_ALT_H = platform::alt_key('h'),
+    KEY_ALT_X = platform::alt_key('x'),
+    KEY_ALT_C = platform::alt_key('c'),
 };
 
 }  // namespace tool

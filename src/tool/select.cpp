@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "platform/console.h"
+#include "platform/video.h"
 #include "tool/box.h"
 #include "tool/color.h"
 #include "tool/kbd.h"
@@ -28,8 +29,11 @@ int drawscreen(int x1, int y1, int start, int top, int nlines, int* index, show_
 
 int select(int x1, int y1, int start, int top, int nlines, int len, show_fn show, const int* choice,
            extra_fn extra) {
-    if (nlines < 2 || x1 + len > 81 || y1 + nlines > 26 || top < nlines || nlines > 25) return -1;
-    int index[25] = {};
+    using platform::SCREEN_COLS, platform::SCREEN_ROWS;
+    if (nlines < 2 || x1 + len > SCREEN_COLS + 1 || y1 + nlines > SCREEN_ROWS + 1 || top < nlines ||
+        nlines > SCREEN_ROWS)
+        return -1;
+    int index[SCREEN_ROWS] = {};
     int first = drawscreen(x1, y1, start, top, nlines, index, show);
     int line = start - first;
     if (line < 0) line = 0;

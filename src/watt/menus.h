@@ -4,7 +4,6 @@
 namespace watt {
 
 int choose_units();
-int showunits(int line);
 
 int column_menu(int c);
 int column_extra(int line);

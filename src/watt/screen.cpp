@@ -6,6 +6,7 @@
 #include "dialogs/filename.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
+#include "platform/video.h"
 #include "tool/box.h"
 #include "tool/color.h"
 #include "tool/fltpt.h"
@@ -160,11 +161,12 @@ void print_col(int c) {
 void open_screen() {
     conio::textmode_reset();
     conio::clrscr();
-    putattr(MAIN, 0, 0, 79, 0);
-    putattr(NORMAL, 0, 1, 79, 21);
-    putattr(NORMALHI, 23, 1, 79, 2);
-    putattr(MAIN, 0, 21, 79, 22);
-    putattr(MESSAGE, 0, 23, 79, 24);
+    constexpr int right = platform::SCREEN_COLS - 1;
+    putattr(MAIN, 0, 0, right, 0);
+    putattr(NORMAL, 0, 1, right, 21);
+    putattr(NORMALHI, 23, 1, right, 2);
+    putattr(MAIN, 0, 21, right, 22);
+    putattr(MESSAGE, 0, 23, right, 24);
     putxy(KEY_BAR, 1, 1);
 
     conio::textattr(NORMAL);
@@ -213,7 +215,7 @@ void clear_msg() {
 
 void put_msg_args(const char* format, std::initializer_list<const char*> args) {
     clear_msg();
-    char cut[81];
+    char cut[platform::SCREEN_COLS + 1];
     std::snprintf(cut, sizeof cut, "%s", format);
     putxyvar(cut, 1, 24, args);
 }

@@ -7,6 +7,7 @@
 #include "platform/cp437.h"
 #include "tool/fltpt.h"
 #include "tool/scan.h"
+#include "tool/temperature.h"
 
 namespace watt {
 
@@ -63,13 +64,13 @@ Factor factor(char code) {
 }
 
 double to_stored(char code, double v) {
-    if (code == 't') return tempunit == 1 ? v * 9 / 5 + 32 : v;
+    if (code == 't') return tempunit == 1 ? tool::celsius_to_fahrenheit(v) : v;
     Factor f = factor(code);
     return f.multiply ? v * f.k : v / f.k;
 }
 
 double to_display(char code, double v) {
-    if (code == 't') return tempunit == 1 ? (v - 32) * 5 / 9 : v;
+    if (code == 't') return tempunit == 1 ? tool::fahrenheit_to_celsius(v) : v;
     Factor f = factor(code);
     return f.multiply ? v / f.k : v * f.k;
 }

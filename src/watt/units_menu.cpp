@@ -11,8 +11,6 @@ namespace watt {
 
 using namespace tool;
 
-int showunits(int) { return 0; }
-
 namespace {
 
 struct SubMenu {
@@ -44,7 +42,7 @@ int choose_units() {
         openwindow(38, 2, 64, 8, " Select Units ", "");
         putwindow("{T}emperature: {@}\n{D}imensions: {@}\n{M}ass: {@}\nT{i}me: {@}\n{V}elocity: {@}\n",
                   tempname[tempunit], dimname[dimunit], massname[massunit], timename[timeunit], velname[velunit]);
-        line = select(39, 3, line, 5, 5, 25, showunits, main_keys, nullptr);
+        line = select(39, 3, line, 5, 5, 25, ret0, main_keys, nullptr);
         if (line < 0 || line > 4) {
             closewindow();
             open_screen();
@@ -53,7 +51,7 @@ int choose_units() {
         const SubMenu& m = subs[line];
         openwindow(m.x1, m.y1, m.x2, m.y2, m.title, "");
         putwindow(m.text);
-        int r = select(m.sx, m.sy, *m.unit, m.lines, m.lines, 30, showunits, m.keys, nullptr);
+        int r = select(m.sx, m.sy, *m.unit, m.lines, m.lines, 30, ret0, m.keys, nullptr);
         if (r >= 0 && r < m.lines) *m.unit = static_cast<int16_t>(r);
         closewindow();
         closewindow();

@@ -190,6 +190,26 @@ TEST_F(RtdPrintMenu, EscKeepsEachSetting) {
     EXPECT_EQ(rtd::curset.r.to, 194);
 }
 
+// In °C the bottom is rounded half away from zero but the top truncated
+// toward zero, on both sides of 0 °C.
+TEST_F(RtdPrintMenu, CelsiusRangeRoundsTheBottomAndTruncatesTheTop) {
+    rtd::curset.unit = 'C';
+    struct Case {
+        rtd::range r;
+        const char *from, *to;
+    } cases[] = {
+        {{33, 33}, "1  ", "0  "},        // 0.56 °C
+        {{-41, -41}, "-41", "-40"},      // -40.56 °C
+        {{212, 212}, "100", "100"},      // exact
+    };
+    for (const Case& c : cases) {
+        rtd::curset.r = c.r;
+        menu({'r'});
+        EXPECT_EQ(text(34, 11, 3), c.from) << c.r.from;
+        EXPECT_EQ(text(34, 12, 3), c.to) << c.r.to;
+    }
+}
+
 TEST_F(RtdPrintMenu, IncrementPickerRemembersItsItem) {
     menu({'i', KEY_DOWN, KEY_ENTER});
     EXPECT_EQ(rtd::curset.incr, 10.0f);

@@ -12,7 +12,7 @@ using tool::FltRule;
 
 namespace {
 
-// Formats into a heap block of exactly the documented len + 3 bytes, so an
+// Formats into a heap block of exactly the len + 3 bytes fltpt asks for, so an
 // overrun shows under the address sanitizer.
 std::string fmt(double x, int len, FltRule rule, float eqzero = 1e-10f, float overflow = 1e10f) {
     auto buf = std::make_unique<char[]>(static_cast<size_t>(len) + 3);
