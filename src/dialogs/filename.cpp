@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "dialogs/printer_settings.h"
 #include "platform/dos.h"
 #include "platform/files.h"
 #include "tool/box.h"
@@ -50,6 +51,12 @@ void log_path() {
     set_name(fileset.file, "NONAME");
     diskset.format = 0;
     new_file = 1;
+}
+
+void reset_dialogs() {
+    log_path();
+    printset = START_PRINTSET;
+    hardware_error = HW_NONE;
 }
 
 int valid_file(char* name) {

@@ -45,6 +45,9 @@ int warning_x();
 // Both names NONAME, both paths the current directory, the disk format 0,
 // new_file 1.
 void log_path();
+// Everything the dialogs keep back to its start: log_path, the printer
+// settings, no device probed.
+void reset_dialogs();
 // The current directory as a path field holds it: "." when it is too long.
 void current_path(char (&path)[70]);
 

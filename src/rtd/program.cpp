@@ -1,7 +1,6 @@
 #include "rtd/program.h"
 
 #include "dialogs/filename.h"
-#include "dialogs/printer_settings.h"
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
 #include "rtd/chooser.h"
@@ -56,9 +55,7 @@ void reset_program() {
     reset_catalogue();
     reset_equations();
     reset_chooser();
-    dialogs::printset = dialogs::START_PRINTSET;
-    dialogs::log_path();
-    dialogs::hardware_error = dialogs::HW_NONE;
+    dialogs::reset_dialogs();
 }
 
 }  // namespace rtd

@@ -1,7 +1,6 @@
 #include "watt/program.h"
 
 #include "dialogs/filename.h"
-#include "dialogs/printer_settings.h"
 #include "tool/color.h"
 #include "tool/toolkit.h"
 #include "watt/column.h"
@@ -45,9 +44,7 @@ void reset_program() {
     reset_tables();
     initvar();
     reset_units();
-    dialogs::printset = dialogs::START_PRINTSET;
-    dialogs::log_path();
-    dialogs::hardware_error = dialogs::HW_NONE;
+    dialogs::reset_dialogs();
 }
 
 }  // namespace watt
