@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dialogs/filename.h"
+#include "platform/dos.h"
 #include "platform/files.h"
 #include "tool/box.h"
 #include "tool/error_window.h"
@@ -36,6 +37,12 @@ const char* save_failure(platform::FileStatus st) {
 }
 
 }  // namespace
+
+std::string command_line_file(const char* arg) {
+    if (std::strchr(arg, '/') || platform::name_exists(arg)) return arg;
+    std::string found = platform::find_data_file(arg);
+    return found.empty() ? arg : found;
+}
 
 bool read_own_file(const char* name, std::string& bytes) {
     platform::FileStatus st = platform::read_file(name, OWN_FILE_LIMIT, bytes);

@@ -14,6 +14,11 @@ constexpr uint16_t FILE_SIGNATURE = 0x1870;
 // Largest file a reader takes in; anything longer is refused as foreign.
 constexpr size_t OWN_FILE_LIMIT = 1 << 20;
 
+// The file a command-line argument names: as typed when it exists or holds
+// a directory; a bare name that does not exist is looked for where the data
+// files are (so the sample files open from anywhere); else as typed.
+std::string command_line_file(const char* arg);
+
 // Reads the file name whole into bytes. False, after "Cannot open file ",
 // when it cannot be read; a file too long for any own file comes back empty,
 // so the program's own checks refuse it.

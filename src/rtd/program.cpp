@@ -1,6 +1,7 @@
 #include "rtd/program.h"
 
 #include "dialogs/filename.h"
+#include "dialogs/own_file.h"
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
 #include "rtd/chooser.h"
@@ -40,7 +41,7 @@ void rtd_main(int argc, char** argv) {
     main_screen();
     if (catalogue_note[0]) error_msg(catalogue_note);
     dialogs::install_hard_error_handler();
-    if (argc > 1) read_table(argv[1]);  // as typed: no extension is added
+    if (argc > 1) read_table(dialogs::command_line_file(argv[1]).c_str());  // no extension is added
     if (t == 100) {
         t = 0;
         select_table();

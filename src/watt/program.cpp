@@ -1,6 +1,7 @@
 #include "watt/program.h"
 
 #include "dialogs/filename.h"
+#include "dialogs/own_file.h"
 #include "tool/color.h"
 #include "tool/toolkit.h"
 #include "watt/column.h"
@@ -31,7 +32,7 @@ void watt_main(int argc, char** argv) {
     initvar();
     dialogs::log_path();
     dialogs::install_hard_error_handler();
-    if (argc > 1) read_table(argv[1]);
+    if (argc > 1) read_table(dialogs::command_line_file(argv[1]).c_str());  // no extension is added
     show_filename();
     open_screen();
     router();

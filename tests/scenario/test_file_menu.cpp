@@ -230,3 +230,27 @@ TEST_F(FileMenu, AResetProgramEqualsAFreshStart) {
     EXPECT_EQ(dialogs::new_file, reset_new_file);
     EXPECT_EQ(watt::anychange, reset_change);
 }
+
+// A bare name that is not in the current directory is looked for where the
+// data files are, so the samples open from anywhere; a path is taken as typed.
+TEST_F(FileMenu, ASampleNamedOnTheCommandLineOpensFromAnyDirectory) {
+    const fs::path back = fs::current_path();
+    fs::current_path(dir);  // holds no worksheet
+    struct Case {
+        const char* arg;
+        bool found;
+    } cases[] = {{"PLATEN.WAT", true}, {"platen.wat", true}, {"./PLATEN.WAT", false}, {"NOSUCH.WAT", false}};
+    for (const Case& c : cases) {
+        watt::reset_program();
+        static std::string arg;
+        arg = c.arg;
+        platform::Headless hl(std::vector<int>{});
+        static char name[] = "watt";
+        static char* argv[] = {name, arg.data(), nullptr};
+        EXPECT_EQ(hl.run([] { watt::watt_main(2, argv); }), -1);
+        EXPECT_EQ(std::string(watt::column[0].desc) == "Platen", c.found) << c.arg;
+        EXPECT_EQ(error_shown("Cannot open file "), !c.found) << c.arg;
+        tool::close_all_windows();
+    }
+    fs::current_path(back);
+}
