@@ -59,6 +59,7 @@ void router() {
                     --firstcol;
                     scroll_right_by_one();
                     print_col(firstcol);
+                    print_col(firstcol + 1);  // its text may begin in the gap the move left behind
                 }
             }
             break;
@@ -70,6 +71,7 @@ void router() {
                     ++firstcol;
                     scroll_left_by_one();
                     print_col(f + 5);
+                    print_col(firstcol);  // as above, and over what the old first column left
                 }
             }
             break;

@@ -176,3 +176,20 @@ TEST_F(WattScreen, MessagesAndErrorWindow) {
     EXPECT_EQ(hl3.keys_left(), 1u);
     EXPECT_EQ(std::memcmp(before, platform::video, sizeof before), 0);
 }
+
+// A text that starts in the gap left of its cell moves with its column when
+// the worksheet scrolls sideways, both ways.
+TEST_F(WattScreen, ALongTextKeepsItsFirstCharactersWhenTheWorksheetScrolls) {
+    watt::initvar();
+    watt::ncol = 6;
+    watt::column[5] = watt::column[1];
+    watt::column[1].autocalc = 0;
+    watt::column[1].vars[watt::ROW_HEAT] = -1234567.5;  // "(-1234567.5)": 12 characters
+    using namespace tool;
+    EXPECT_EQ(loop({KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT, KEY_RIGHT}), -1);
+    EXPECT_EQ(watt::firstcol, 1);
+    EXPECT_EQ(text(20, 21, 12), "(-1234567.5)");
+    EXPECT_EQ(loop({KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT, KEY_LEFT}), -1);
+    EXPECT_EQ(watt::firstcol, 0);
+    EXPECT_EQ(text(32, 21, 12), "(-1234567.5)");
+}
