@@ -2,18 +2,22 @@
 // into the worksheet as a user does (KAVEX_WRITE_SAMPLES=1 writes them
 // afresh into data/samples); and the check that every example file, the
 // heat calculations and the figures its page quotes agree.
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <set>
 #include <sstream>
 
 #include "dialogs/filename.h"
+#include "dialogs/own_file.h"
+#include "platform/dos.h"
 #include "tool/box.h"
 #include "watt/calc.h"
+#include "watt/file_menu.h"
 #include "watt/help.h"
 #include "watt/materials.h"
 #include "watt/totals.h"
@@ -334,6 +338,72 @@ TEST_F(Examples, EachExampleIsWhatTypingItGives) {
         }
         EXPECT_EQ(slurp(file), made);
     }
+}
+
+// The figures a page quotes in watts: a number followed by " W". Advice
+// that is not a worksheet figure is written otherwise ("a 750-watt heater").
+std::vector<std::string> quoted_watts(const std::string& page) {
+    std::vector<std::string> out;
+    static const std::regex figure(R"(([0-9]+(\.[0-9]+)?) W\b)");
+    for (std::sregex_iterator m(page.begin(), page.end(), figure), end; m != end; ++m) out.push_back((*m)[1]);
+    return out;
+}
+
+// Whether the value reads as the quoted figure, to the figure's decimals.
+bool reads_as(double v, const std::string& figure) {
+    const size_t dot = figure.find('.');
+    const int decimals = dot == std::string::npos ? 0 : static_cast<int>(figure.size() - dot - 1);
+    const double unit = std::pow(10.0, -decimals);
+    return std::fabs(v - std::stod(figure)) <= unit / 2 + 1e-9;
+}
+
+TEST_F(Examples, EveryExampleFileAgreesWithTheCalculationsAndItsPage) {
+    // Opened by the bare name a user types, from a directory without them.
+    const std::string here = platform::current_directory();
+    char away[] = "/tmp/kavex_examples_XXXXXX";
+    ASSERT_NE(mkdtemp(away), nullptr);
+    ASSERT_EQ(chdir(away), 0);
+    for (int i = 0; i < EXAMPLES; ++i) {
+        const std::string page = help_pages[FIRST_EXAMPLE + i];
+        std::smatch named;
+        ASSERT_TRUE(std::regex_search(page, named, std::regex(R"(([A-Z0-9]{1,8})\.WAT)"))) << "page " << i;
+        const std::string name = named[1];
+        SCOPED_TRACE(name);
+        EXPECT_EQ(name, examples[i].name);  // the page and the file made for it
+
+        reset_program();
+        get_tables();
+        bool read = false;
+        platform::Headless hl;
+        hl.run([&] { read = read_table(dialogs::command_line_file((name + ".WAT").c_str()).c_str()); });
+        ASSERT_TRUE(read);
+        const worksheet stored = sheet;
+
+        recalc_all();
+        std::vector<double> figures = {ssheat, wuheat, totalheat};
+        for (int c = 0; c < ncol; ++c) {
+            EXPECT_DOUBLE_EQ(column[c].vars[ROW_HEAT], stored.column[c].vars[ROW_HEAT]) << "column " << c + 1;
+            if (column[c].vars[ROW_HEAT] > POSITIVE_MIN) figures.push_back(column[c].vars[ROW_HEAT]);
+        }
+        EXPECT_DOUBLE_EQ(ssheat, stored.ssheat);
+        EXPECT_DOUBLE_EQ(wuheat, stored.wuheat);
+        EXPECT_DOUBLE_EQ(totalheat, stored.totalheat);
+        EXPECT_GT(totalheat, 0);
+
+        const std::vector<std::string> quoted = quoted_watts(page);
+        for (const std::string& q : quoted) {
+            bool found = false;
+            for (double v : figures) found = found || reads_as(v, q);
+            EXPECT_TRUE(found) << q << " W is on the page but not in the worksheet";
+        }
+        for (double total : {ssheat, wuheat, totalheat}) {
+            bool found = false;
+            for (const std::string& q : quoted) found = found || reads_as(total, q);
+            EXPECT_TRUE(found) << "the page does not quote the total " << total;
+        }
+    }
+    ASSERT_EQ(chdir(here.c_str()), 0);
+    rmdir(away);
 }
 
 }  // namespace
