@@ -10,7 +10,9 @@ int main(int argc, char** argv) {
         "  TABLEFILE      a table file to load at start, opened as typed\n"
         "  --color=MODE   truecolor, 256, 16, 8 or mono (default: detected)\n"
         "  --help         show this help and exit\n"
-        "  --version      show the version and exit\n",
+        "  --version      show the version and exit\n"
+        "H in the program shows the help. Sample table files open by name from\n"
+        "any directory:  rtd PT100.TBL   (also PT100R0.TBL)\n",
         [](int c, char** v) { rtd::rtd_main(c, v); },
     };
     return platform::terminal_main(argc, argv, prog);

@@ -10,7 +10,10 @@ int main(int argc, char** argv) {
         "  WORKSHEET      a worksheet file to load at start, opened as typed\n"
         "  --color=MODE   truecolor, 256, 16, 8 or mono (default: detected)\n"
         "  --help         show this help and exit\n"
-        "  --version      show the version and exit\n",
+        "  --version      show the version and exit\n"
+        "F2 in the program shows the instructions. Example worksheets, explained\n"
+        "there as Example 1 to 6, open by name from any directory:\n"
+        "  watt REFLOW.WAT   (also DISTILL, LENS, OUTDOOR, LCD and WAX .WAT)\n",
         [](int c, char** v) { watt::watt_main(c, v); },
     };
     return platform::terminal_main(argc, argv, prog);

@@ -9,6 +9,7 @@
 #include "rtd/file_menu.h"
 #include "rtd/print_menu.h"
 #include "rtd/quickcalc.h"
+#include "rtd/rthelp.h"
 #include "rtd/router.h"
 #include "rtd/screen.h"
 #include "tool/color.h"
@@ -57,6 +58,7 @@ void reset_program() {
     reset_equations();
     reset_chooser();
     dialogs::reset_dialogs();
+    reset_help();
 }
 
 }  // namespace rtd

@@ -8,6 +8,7 @@
 #include "rtd/catalogue.h"
 #include "rtd/chooser.h"
 #include "rtd/rtdpage.h"
+#include "rtd/rthelp.h"
 #include "rtd/screen.h"
 #include "tool/color.h"
 #include "tool/kbd.h"
@@ -84,7 +85,7 @@ void router() {
             known = 0;  // a table read in shows from the start of its range
             break;
         case 'h':
-        case KEY_ALT_H: run(menu_commands.rthelp); break;
+        case KEY_ALT_H: rthelp(); break;
         case 'x':
         case KEY_ALT_X: quit();
         case KEY_PGUP:

@@ -14,7 +14,6 @@ struct commands {
     void (*calculate)();
     void (*custom_table)();
     void (*file_menu)();
-    void (*rthelp)();
 };
 extern commands menu_commands;
 

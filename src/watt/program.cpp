@@ -6,6 +6,7 @@
 #include "tool/toolkit.h"
 #include "watt/column.h"
 #include "watt/file_menu.h"
+#include "watt/help.h"
 #include "watt/materials.h"
 #include "watt/router.h"
 #include "watt/screen.h"
@@ -46,6 +47,7 @@ void reset_program() {
     initvar();
     reset_units();
     dialogs::reset_dialogs();
+    reset_help();
 }
 
 }  // namespace watt

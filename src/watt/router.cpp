@@ -9,6 +9,7 @@
 #include "watt/column.h"
 #include "watt/entry.h"
 #include "watt/file_menu.h"
+#include "watt/help.h"
 #include "watt/menus.h"
 #include "watt/screen.h"
 #include "watt/worksheet_mark.h"
@@ -79,6 +80,7 @@ void router() {
         }
 
         switch (k) {
+        case KEY_F2: help(); break;
         case KEY_F3:
             file_menu();
             c = firstcol;

@@ -112,6 +112,24 @@ TEST_F(Watt, ResizeTooSmallAndBack) {
     EXPECT_EQ(term.row_text(21).substr(0, 31), "Steady state heat requirements:");
 }
 
+TEST_F(Watt, ResizeInTheInstructionsComesBackToTheSamePage) {
+    start();
+    term.send("\x1bOQ");  // F2
+    ASSERT_TRUE(term.wait_for_text(" Instructions ")) << term.screen_text();
+    term.send("\x1b[6~\x1b[6~");  // PgDn twice
+    ASSERT_TRUE(term.wait_for([&] { return term.text(1, 4, 13) == "File         " && term.bg(1, 4) != term.bg(1, 2); }))
+        << term.screen_text();
+    term.drain();
+    const std::string page = term.screen_text();
+    term.resize(60, 20);
+    ASSERT_TRUE(term.wait_for([&] { return term.screen_text().find(" Instructions ") == std::string::npos; }))
+        << term.screen_text();
+    term.resize(80, 25);
+    ASSERT_TRUE(term.wait_for_text(" Instructions ")) << term.screen_text();
+    term.drain();
+    EXPECT_EQ(term.screen_text(), page);
+}
+
 TEST_F(Watt, SigtermRestoresTheTerminal) {
     start();
     term.signal(SIGTERM);
