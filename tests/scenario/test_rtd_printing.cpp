@@ -260,3 +260,43 @@ TEST_F(RtdPrinting, SingleSheetsPauseBetweenPages) {
     EXPECT_TRUE(shows(14, "  Insert paper"));
     EXPECT_TRUE(shows(15, "    Continue"));
 }
+
+TEST_F(RtdPrinting, PrinterSettingLimits) {
+    struct Case {
+        int item;
+        const char* typed;
+        int16_t stored;
+        bool refused;
+    } cases[] = {
+        {'c', "19", 80, true}, {'c', "20", 20, false}, {'c', "999", 999, false}, {'c', "x", 80, true},
+        {'l', "14", 66, true}, {'l', "15", 15, false}, {'l', "-5", 66, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(1, static_cast<char>(c.item)) + " " + c.typed);
+        dialogs::printset = dialogs::START_PRINTSET;
+        std::vector<int> script = {'p', c.item};
+        for (const char* p = c.typed; *p; ++p) script.push_back(*p);
+        script.push_back(KEY_ENTER);
+        close_all_windows();
+        run(script, rtd::print_table);
+        EXPECT_EQ(c.item == 'c' ? dialogs::printset.chars : dialogs::printset.lines, c.stored);
+        EXPECT_EQ(shows(16, " Value out of range"), c.refused);
+    }
+}
+
+TEST_F(RtdPrinting, DiskMenuWithItsFormat) {
+    close_all_windows();
+    run({'d'}, rtd::print_table);
+    EXPECT_EQ(trimmed(19, 7, 32), "Print to disk");
+    EXPECT_EQ(trimmed(19, 9, 32), "Filename (*.RTD): NONAME");
+    EXPECT_EQ(trimmed(19, 11, 32), "Format:           Printer Format");
+    EXPECT_EQ(trimmed(1, 25, 50), "Prints table to disk.");
+
+    // Format, Esc keeps it; s chooses the single column; then print.
+    table('C', 0, 10.0f, 32, 212);
+    close_all_windows();
+    EXPECT_EQ(run({'d', 'o', KEY_ESC, 'o', 's', 'p', KEY_ESC}, rtd::print_table), 0);
+    EXPECT_EQ(dialogs::diskset.format, 1);
+    EXPECT_EQ(contents(dir / "NONAME.RTD").rfind("Kavex Table P1\n", 0), 0u);
+    EXPECT_EQ(nwind, 0);
+}
