@@ -249,10 +249,11 @@ TEST_F(RtdPrinting, SingleSheetsPauseBetweenPages) {
     dialogs::printset.paper = 0;
     // Continue on every pause: all pages, and no pause after the last.
     EXPECT_EQ(print_job({'c', 'c', KEY_ENTER, 'c', 'c'}), 0);
-    EXPECT_EQ(std::count(contents(dir / "lpt1").begin(), contents(dir / "lpt1").end(), '\f'), 6);
+    std::string text = contents(dir / "lpt1");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 6);
     // Quit at the first: one page.
     EXPECT_EQ(print_job({'q'}), 0);
-    std::string text = contents(dir / "lpt1");
+    text = contents(dir / "lpt1");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), 1);
     EXPECT_EQ(nwind, 0);
     // The pause itself.
