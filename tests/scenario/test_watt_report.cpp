@@ -265,3 +265,36 @@ TEST_F(WattReport, DiskNameAndPathAreChecked) {
     EXPECT_NE(platform::Headless::row_text(16).find(" Invalid path"), std::string::npos);
     EXPECT_EQ(std::string(dialogs::diskset.path), dir.string());
 }
+
+namespace {
+
+// Keys read only by the dialogs that wait for one: the job's poll sees none.
+class KeysForDialogs : public platform::Headless {
+public:
+    using Headless::Headless;
+    bool key_waiting() override { return false; }
+};
+
+}  // namespace
+
+TEST_F(WattReport, SingleSheetsPauseBetweenPages) {
+    columns(12);  // two pages at 80 x 66
+    dialogs::printset.paper = 0;
+    auto job = [](std::vector<int> keys) {
+        close_all_windows();
+        KeysForDialogs k(std::move(keys));
+        return k.run([] { dialogs::print_to_printer(watt::print_to_output); });
+    };
+    EXPECT_EQ(job({}), -1);
+    EXPECT_EQ(text(29, 14, 18), " Printer not ready");  // the request for the next sheet
+    EXPECT_EQ(job({'c'}), 0);
+    std::string full = contents(dir / "lpt1");
+    std::string lf = full;
+    for (size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
+    EXPECT_EQ(shape(lf), "H B5 B5 | B2 T |");
+    // Quit: a form feed, and nothing more.
+    EXPECT_EQ(job({'q'}), 0);
+    std::string cut = contents(dir / "lpt1");
+    EXPECT_EQ(cut, full.substr(0, full.find("\f\r\n") + 3) + "\f");
+    EXPECT_EQ(tool::nwind, 0);
+}
