@@ -10,6 +10,7 @@
 #include "dialogs/filename.h"
 #include "dialogs/print_channel.h"
 #include "dialogs/printer_settings.h"
+#include "job_keys.h"
 #include "platform/cp437.h"
 #include "rtd/print_menu.h"
 #include "rtd/table_print.h"
@@ -20,32 +21,6 @@ using namespace tool;
 namespace fs = std::filesystem;
 
 namespace {
-
-// Keys that arrive only after the job has polled the keyboard some times.
-class KeysLater : public platform::Headless {
-public:
-    KeysLater(std::vector<int> keys, int polls) : Headless(std::move(keys)), polls_(polls) {}
-    bool key_waiting() override {
-        ++seen;
-        if (polls_ > 0) {
-            --polls_;
-            return false;
-        }
-        return Headless::key_waiting();
-    }
-    int seen = 0;
-
-private:
-    int polls_;
-};
-
-// Keys read only by the dialogs that wait for one: the job's poll sees none.
-class KeysForDialogs : public platform::Headless {
-public:
-    using Headless::Headless;
-    bool key_waiting() override { return false; }
-};
-
 
 struct RtdPrinting : RtdScreen {
     fs::path dir;

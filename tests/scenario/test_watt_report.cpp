@@ -7,6 +7,7 @@
 #include "dialogs/filename.h"
 #include "dialogs/print_channel.h"
 #include "dialogs/printer_settings.h"
+#include "job_keys.h"
 #include "platform/cp437.h"
 #include "tool/box.h"
 #include "tool/output.h"
@@ -265,17 +266,6 @@ TEST_F(WattReport, DiskNameAndPathAreChecked) {
     EXPECT_NE(platform::Headless::row_text(16).find(" Invalid path"), std::string::npos);
     EXPECT_EQ(std::string(dialogs::diskset.path), dir.string());
 }
-
-namespace {
-
-// Keys read only by the dialogs that wait for one: the job's poll sees none.
-class KeysForDialogs : public platform::Headless {
-public:
-    using Headless::Headless;
-    bool key_waiting() override { return false; }
-};
-
-}  // namespace
 
 TEST_F(WattReport, SingleSheetsPauseBetweenPages) {
     columns(12);  // two pages at 80 x 66

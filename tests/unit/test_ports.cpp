@@ -45,7 +45,8 @@ struct Ports : ::testing::Test {
         if (!platform::open_port(0, out)) return OutStatus::failed;
         OutStatus st = out.write(bytes.data(), bytes.size());
         OutStatus closed = out.close();
-        return st != OutStatus::ok ? st : closed;
+        // A spooler that failed early may have broken the pipe first.
+        return st == OutStatus::ok || closed == OutStatus::spooler_failed ? closed : st;
     }
 };
 
