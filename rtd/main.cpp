@@ -1,3 +1,4 @@
+#include "platform/ports_usage.h"
 #include "platform/terminal.h"
 #include "rtd/program.h"
 
@@ -12,7 +13,8 @@ int main(int argc, char** argv) {
         "  --help         show this help and exit\n"
         "  --version      show the version and exit\n"
         "H in the program shows the help. Sample table files open by name from\n"
-        "any directory:  rtd PT100.TBL   (also PT100R0.TBL)\n",
+        "any directory:  rtd PT100.TBL   (also PT100R0.TBL)\n"
+        KAVEX_PORTS_USAGE,
         [](int c, char** v) { rtd::rtd_main(c, v); },
     };
     return platform::terminal_main(argc, argv, prog);

@@ -1,3 +1,4 @@
+#include "platform/ports_usage.h"
 #include "platform/terminal.h"
 #include "watt/program.h"
 
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
         "  --version      show the version and exit\n"
         "F2 in the program shows the instructions. Example worksheets, explained\n"
         "there as Example 1 to 6, open by name from any directory:\n"
-        "  watt REFLOW.WAT   (also DISTILL, LENS, OUTDOOR, LCD and WAX .WAT)\n",
+        "  watt REFLOW.WAT   (also DISTILL, LENS, OUTDOOR, LCD and WAX .WAT)\n"
+        KAVEX_PORTS_USAGE,
         [](int c, char** v) { watt::watt_main(c, v); },
     };
     return platform::terminal_main(argc, argv, prog);

@@ -98,42 +98,60 @@ void short_path(const char* path, char (&out)[15]) {
     }
 }
 
-int get_filename() {
+int edit_name(char (&file)[9], const name_box& box) {
     char buf[12] = {};
-    std::snprintf(buf, 9, "%s", fileset.file);
-    tool::openwindow(layout.name_x1, layout.name_y1, layout.name_x2, layout.name_y2, " Filename ", "");
-    if (tool::getstring(layout.name_col, layout.name_row, 8, buf) == tool::KEY_ESC) {
+    std::snprintf(buf, 9, "%s", file);
+    tool::openwindow(box.x1, box.y1, box.x2, box.y2, " Filename ", "");
+    if (box.paint_x1 >= 0) tool::putattr(tool::BOXREV, box.paint_x1, box.paint_row, box.paint_x2, box.paint_row);
+    if (tool::getstring(box.col, box.row, 8, buf) == tool::KEY_ESC) {
         tool::closewindow();
-        return 0;
+        return NAME_ESC;
     }
+    int result = NAME_INVALID;
     if (valid_file(buf)) {
-        set_name(fileset.file, buf);
-        new_file = 1;
-        if (layout.after_name) layout.after_name();
+        set_name(file, buf);
+        result = NAME_STORED;
     } else {
         tool::error_msg(" Invalid file name");
     }
     tool::closewindow();
-    return 1;
+    return result;
 }
 
-void get_path() {
+void edit_path(char (&path)[70], const path_box& box) {
     char buf[72] = {};
-    std::snprintf(buf, 70, "%s", fileset.path);
-    tool::openwindow(layout.path_x1, layout.path_y1, layout.path_x2, layout.path_y2, " Path ", "");
-    tool::putattr(tool::BOXREV, layout.path_paint_x1, layout.path_paint_row, layout.path_paint_x2,
-                  layout.path_paint_row);
-    int key = tool::getlongstring(layout.path_col, layout.path_row, layout.path_width, PATH_TYPED_MAX, buf);
+    std::snprintf(buf, 70, "%s", path);
+    tool::openwindow(box.x1, box.y1, box.x2, box.y2, " Path ", "");
+    tool::putattr(tool::BOXREV, box.paint_x1, box.paint_row, box.paint_x2, box.paint_row);
+    int key = tool::getlongstring(box.col, box.row, box.width, PATH_TYPED_MAX, buf);
     if (key != tool::KEY_ESC) {
         // Paths keep their case: the file system tells the cases apart.
         if (check_path(buf)) {
-            std::memset(fileset.path, 0, sizeof fileset.path);
-            std::snprintf(fileset.path, sizeof fileset.path, "%.*s", PATH_TYPED_MAX, buf);
+            std::memset(path, 0, sizeof path);
+            std::snprintf(path, sizeof path, "%.*s", PATH_TYPED_MAX, buf);
         } else {
             tool::error_msg(" Invalid path");
         }
     }
     tool::closewindow();
+}
+
+int get_filename() {
+    const name_box box = {layout.name_x1, layout.name_y1, layout.name_x2, layout.name_y2, -1, -1, -1,
+                          layout.name_col, layout.name_row};
+    int r = edit_name(fileset.file, box);
+    if (r == NAME_STORED) {
+        new_file = 1;
+        if (layout.after_name) layout.after_name();
+    }
+    return r == NAME_ESC ? 0 : 1;
+}
+
+void get_path() {
+    const path_box box = {layout.path_x1, layout.path_y1, layout.path_x2, layout.path_y2,
+                          layout.path_paint_x1, layout.path_paint_x2, layout.path_paint_row,
+                          layout.path_col, layout.path_row, layout.path_width};
+    edit_path(fileset.path, box);
 }
 
 bool hard_error_handler(int, uint64_t device) {

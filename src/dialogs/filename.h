@@ -62,6 +62,25 @@ void make_filename(char* buffer);
 // characters, else 0x11 and its last 13 characters.
 void short_path(const char* path, char (&out)[15]);
 
+// Where a name or a path dialog sits; a paint column below 0 paints nothing.
+struct name_box {
+    int x1, y1, x2, y2;                // window
+    int paint_x1, paint_x2, paint_row;  // 0-based, BOXREV before editing
+    int col, row;                      // field
+};
+struct path_box {
+    int x1, y1, x2, y2;
+    int paint_x1, paint_x2, paint_row;
+    int col, row, width;
+};
+enum { NAME_ESC = 0, NAME_INVALID = 1, NAME_STORED = 2 };
+// The " Filename " dialog on a base name; " Invalid file name" when the text
+// is not one, the name then unchanged.
+int edit_name(char (&file)[9], const name_box& box);
+// The " Path " dialog on a directory; " Invalid path" when check_path
+// refuses it, the path then unchanged.
+void edit_path(char (&path)[70], const path_box& box);
+
 // The file-name dialog: 0 when left with Esc, else 1.
 int get_filename();
 // The path dialog.

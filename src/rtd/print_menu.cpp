@@ -5,6 +5,7 @@
 
 #include "platform/cp437.h"
 #include "rtd/screen.h"
+#include "rtd/table_print.h"
 #include "tool/box.h"
 #include "tool/getstrs.h"
 #include "tool/keys.h"
@@ -19,7 +20,7 @@ using tool::openwindow;
 using tool::putwindow;
 using tool::select;
 
-print_commands print_dialogs{};
+print_commands print_dialogs{printer_menu, print_to_disk_menu};
 
 namespace {
 
@@ -82,7 +83,10 @@ bool range_end(const char* text, int16_t stored, char unit, double& f) {
 
 }  // namespace
 
-void reset_print_menu() { incr1 = 1; }
+void reset_print_menu() {
+    incr1 = 1;
+    print_dialogs = {printer_menu, print_to_disk_menu};
+}
 
 int show_print(int i) { return i == ITEM_RULE ? 1 : 0; }
 

@@ -15,15 +15,16 @@ float get_incr();
 int16_t get_type(int16_t type);
 void get_range(range* r, char unit);
 
-// The printer and disk dialogs behind the menu's second and third items, set
-// by the program once they exist; an empty one only redraws the menu.
+// The printer and disk dialogs behind the menu's second and third items
+// (replaceable by tests); an empty one only redraws the menu.
 struct print_commands {
     void (*printer_menu)();
     void (*print_to_disk_menu)();
 };
 extern print_commands print_dialogs;
 
-// Back to the start: the increment picker opens on 1.0 again.
+// Back to the start: the increment picker opens on 1.0 again, the real
+// printer and disk dialogs behind the menu.
 void reset_print_menu();
 
 }  // namespace rtd

@@ -14,6 +14,7 @@
 #include "tool/kbd.h"
 #include "tool/keys.h"
 #include "tool/putxy.h"
+#include "tool/output.h"
 #include "tool/toolkit.h"
 
 namespace rtd {
@@ -38,7 +39,8 @@ void print_screen(float* first, float* last, int known) {
     for (int x : {1, 21, 41, 61}) putxy(heading, x, 2);
     conio::gotoxy(1, 3);
     conio::textattr(NORMAL);
-    print_page(SCREEN, curset, table_list[t], first, last, known, platform::SCREEN_COLS, 2);
+    tool::ConsoleOutput screen;
+    print_page(screen, curset, table_list[t], first, last, known, platform::SCREEN_COLS, 2);
     putmsg(LOOP_MSG);
 }
 

@@ -1,10 +1,8 @@
 #include "rtd/rtdpage.h"
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdlib>
 
-#include "platform/console.h"
 #include "tool/temperature.h"
 
 namespace rtd {
@@ -16,42 +14,30 @@ constexpr char GAP[] = "    ";
 
 }  // namespace
 
-void print1(FILE* stream, const char* format, ...) {
-    char buf[26];
-    va_list ap;
-    va_start(ap, format);
-    std::vsnprintf(buf, sizeof buf, format, ap);
-    va_end(ap);
-    if (stream == SCREEN)
-        conio::cputs(buf);
-    else
-        std::fputs(buf, stream);
-}
-
-void print_pair(double lvalue, FILE* stream, settings& set, const table& tb) {
+void print_pair(double lvalue, tool::Output& out, settings& set, const table& tb) {
     double right;
     if (set.type == 0) {
         double tc = set.unit == 'C' ? lvalue : tool::fahrenheit_to_celsius(lvalue);
         right = set.rtd_resistance(tc, tb.tcr, set.coeff, tb.r0);
         if (right > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
         if (right < 0 || right > PAGE_OHMS_MAX) {
-            print1(stream, "%s", BLANK_CELL);
+            out.put(BLANK_CELL);
             return;
         }
     } else {
         right = set.rtd_temperature(lvalue, tb.tcr, set.coeff, tb.r0);
         if (lvalue > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
         if (right < -273.0 || lvalue > PAGE_OHMS_MAX) {
-            print1(stream, "%s", BLANK_CELL);
+            out.put(BLANK_CELL);
             return;
         }
         if (set.unit == 'F') right = tool::celsius_to_fahrenheit(right);
     }
-    print1(stream, "%7.1f %8.3f", lvalue, right);
+    out.print("%7.1f %8.3f", lvalue, right);
 }
 
-void print_page(FILE* stream, settings& set, const table& tb, float* first, float* last, int known, int charcols,
-                int blocks) {
+void print_page(tool::Output& out, settings& set, const table& tb, float* first, float* last, int known,
+                int charcols, int blocks) {
     const int ncols = (charcols + 2) / 20;
     const int n = ncols * blocks * 10;
     const float incr = set.incr;
@@ -70,13 +56,13 @@ void print_page(FILE* stream, settings& set, const table& tb, float* first, floa
             for (int c = 0; c < ncols; ++c) {
                 float v = base + static_cast<float>(c * blocks * 10 + b * 10 + l) * incr;
                 if (v < *first - 0.001 || v > *last + 0.001 || v < set.min || v > set.max)
-                    print1(stream, "%s", BLANK_CELL);
+                    out.put(BLANK_CELL);
                 else
-                    print_pair(v, stream, set, tb);
-                print1(stream, "%s", c < ncols - 1 ? GAP : "\n");
+                    print_pair(v, out, set, tb);
+                out.put(c < ncols - 1 ? GAP : "\n");
             }
         }
-        print1(stream, "\n");
+        out.put("\n");
     }
 }
 

@@ -1,19 +1,13 @@
 // The body of one page of a resistance/temperature table, for the screen,
 // the printer and the disk file alike.
 #pragma once
-#include <cstdio>
-
 #include "rtd/catalogue.h"
+#include "tool/output.h"
 
 namespace rtd {
 
-// The stream that stands for the screen: text goes out through the console
-// at the cursor in the current attribute.
-inline FILE* const SCREEN = nullptr;
-
-void print_page(FILE* stream, settings& set, const table& tb, float* first, float* last, int known, int charcols,
-                int blocks);
-void print_pair(double lvalue, FILE* stream, settings& set, const table& tb);
-void print1(FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
+void print_page(tool::Output& out, settings& set, const table& tb, float* first, float* last, int known,
+                int charcols, int blocks);
+void print_pair(double lvalue, tool::Output& out, settings& set, const table& tb);
 
 }  // namespace rtd

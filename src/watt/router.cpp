@@ -11,6 +11,7 @@
 #include "watt/file_menu.h"
 #include "watt/help.h"
 #include "watt/menus.h"
+#include "watt/report.h"
 #include "watt/screen.h"
 #include "watt/worksheet_mark.h"
 
@@ -91,6 +92,10 @@ void router() {
             if (c > ncol - 1) c = ncol - 1;
             if (c < firstcol) c = firstcol;
             if (c > firstcol + 4) c = firstcol + 4;
+            break;
+        case KEY_F5:
+            print_table();
+            clear_msg();
             break;
         case KEY_F6: {
             const worksheet_mark before;

@@ -107,6 +107,7 @@ TEST_F(RtdPrintMenu, BarSkipsTheRuleLine) {
 
 TEST_F(RtdPrintMenu, PrinterAndDiskRunTheirDialogsAndReopenTheMenu) {
     // Without the dialogs the items only reopen the menu.
+    rtd::print_dialogs = {};
     for (int key : std::vector<int>{'p', 'd', 1}) {
         EXPECT_EQ(menu({key}), -1);
         EXPECT_EQ(nwind, 1);

@@ -42,14 +42,10 @@ struct Page : ::testing::Test {
 
     // One page body written to memory, split into lines.
     std::vector<std::string> page(float& first, float& last, int known, int charcols = 80, int blocks = 2) {
-        char* buf = nullptr;
-        size_t len = 0;
-        FILE* f = open_memstream(&buf, &len);
-        print_page(f, curset, table_list[t], &first, &last, known, charcols, blocks);
-        std::fclose(f);
+        tool::TextOutput out;
+        print_page(out, curset, table_list[t], &first, &last, known, charcols, blocks);
         std::vector<std::string> lines;
-        std::istringstream in(std::string(buf, len));
-        std::free(buf);
+        std::istringstream in(out.text);
         for (std::string l; std::getline(in, l);) lines.push_back(l);
         return lines;
     }

@@ -1,0 +1,43 @@
+// The printer ports LPT1, LPT2, COM1 and COM2: what each stands for on this
+// system, whether it is ready, and opening it for a job.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/out_stream.h"
+
+namespace platform {
+
+constexpr int PORT_COUNT = 4;
+// "LPT1", "LPT2", "COM1", "COM2" for ports 0..3.
+const char* port_name(int port);
+
+enum class PortKind { path, spooler };
+
+struct PortTarget {
+    PortKind kind;
+    std::string where;  // the path, or the spooler command without its "|"
+    bool overridden;    // set by its KAVEX_ variable
+};
+
+// The port's device by default (LPT1 /dev/usb/lp0 when it exists, else
+// /dev/lp0; LPT2 likewise with 1; COM1 /dev/ttyS0; COM2 /dev/ttyS1), or what
+// KAVEX_LPT1 … KAVEX_COM2 name: a path, or "|command args" for a spooler.
+PortTarget port_target(int port);
+
+// Whether a job could start now: a parallel printer reports itself
+// selected, a serial line data set ready; any other character device, a
+// FIFO with a reader, or a plain file that can be written is ready; a
+// spooler is ready when its program can be found. What was opened for the
+// test is kept for the job that follows.
+bool port_ready(int port);
+// Lets go of what port_ready kept (when no job follows).
+void release_port();
+
+// Opens the port for a job. A plain file is emptied or created.
+bool open_port(int port, OutStream& out);
+
+// The words of a spooler command, split on blanks.
+std::vector<std::string> split_words(const std::string& command);
+
+}  // namespace platform

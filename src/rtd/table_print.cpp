@@ -1,0 +1,123 @@
+#include "rtd/table_print.h"
+
+#include <algorithm>
+
+#include "dialogs/print_channel.h"
+#include "dialogs/printer_settings.h"
+#include "platform/cp437.h"
+#include "rtd/catalogue.h"
+#include "rtd/rtdpage.h"
+#include "rtd/screen.h"
+#include "tool/box.h"
+#include "tool/keys.h"
+#include "tool/putxy.h"
+#include "tool/select.h"
+
+namespace rtd {
+
+namespace {
+
+using dialogs::printset;
+
+constexpr dialogs::print_layout LAYOUT = {
+    {18, 5, 47, 12, 19, 6},
+    {20, 9, 51, 11, 46, 10},
+    {20, 10, 51, 12, 46, 11},
+    {20, 11, 50, 14, 21, 12},
+    {20, 12, 40, 17, 21, 13},
+    20,
+    15,
+    999,
+    " Value out of range",
+    " Value out of range",
+    {18, 6, 51, 12, 19, 7},
+    5,
+    "Prints table to disk.",
+    "\n{F}ilename (*.RTD): @\nP{a}th:             @\nF{o}rmat:           @\n",
+    true,
+    {20, 10, 32, 12, 21, 28, 10, 22, 11},
+    {20, 11, 42, 13, 21, 38, 11, 22, 12, 18},
+    putmsg,
+    print_to_output,
+    print_to_disk,
+};
+
+const char* element_name(char letter) {
+    switch (letter) {
+    case 'P': return "Platinum: ";
+    case 'C': return "Copper: ";
+    case 'F': return "Nickel-Iron: ";
+    case 'N': return "Nickel: ";
+    default: return "";
+    }
+}
+
+// "Insert paper" between sheets: true to go on.
+bool next_sheet() {
+    static const int keys[] = {'c', 'q', tool::KEY_ESC, 0};
+    tool::openwindow(28, 13, 45, 17, "", "");
+    tool::putwindow("  Insert paper\n    {C}ontinue\n      {Q}uit");
+    int r = tool::select(33, 15, 0, 2, 2, 8, tool::ret0, keys, nullptr);
+    tool::closewindow();
+    return r == 0;
+}
+
+}  // namespace
+
+void printer_menu() { dialogs::printer_menu(LAYOUT); }
+void print_to_disk_menu() { dialogs::print_to_disk_menu(LAYOUT); }
+
+void print_to_output(tool::Output& out, int dest) {
+    const table& tb = table_list[t];
+    const int cols = (printset.chars + 2) / 20;
+    // Fewer than 21 lines would give pages of no rows, and the job would
+    // never end: such a page holds one block.
+    const int blocks = std::max(1, (printset.lines - 10) / 11);
+    float first = curset.min;
+    float last = first;
+    while (first - 0.0001f <= curset.max && !out.ended()) {
+        out.put("KAVEX RESISTANCE/TEMPERATURE TABLE\n");
+        out.print(" %s ", tb.code);
+        out.put(element_name(tb.code[0]));
+        if (tb.tcr > TCR_CUSTOM)
+            out.print("%7g Ω at 0°C   %1.5f Ω/Ω/°C\n\n"_cp, static_cast<double>(tb.r0), static_cast<double>(tb.tcr));
+        else
+            out.print("%7g Ω at 0°C  Custom TCR\n\n"_cp, static_cast<double>(tb.r0));
+        for (int c = 0; c < cols; ++c) out.print("%20s", header_string());
+        out.put("\n\n");
+        print_page(out, curset, tb, &first, &last, 0, printset.chars, blocks);
+        out.put("\f");
+        if (out.ended()) break;
+        if (dest == 1 && printset.paper == 0 && curset.max > last) {
+            dialogs::end_escape();
+            if (!next_sheet()) break;
+            dialogs::start_escape();
+        }
+        first = last + curset.incr;
+    }
+    out.close();
+}
+
+void print_single_column(tool::Output& out) {
+    const table& tb = table_list[t];
+    out.print("Kavex Table %s\n", tb.code);
+    out.print("%s\n", header_string());
+    const float min = curset.min;
+    const int steps = static_cast<int>(static_cast<float>(curset.max - curset.min) / curset.incr);
+    for (int i = 0; i <= steps && !out.ended(); ++i) {
+        print_pair(min + static_cast<float>(i) * curset.incr, out, curset, tb);
+        out.put("\n");
+    }
+    out.close();
+}
+
+void print_to_disk() {
+    dialogs::print_to_disk_file(".RTD", [](tool::Output& out) {
+        if (dialogs::diskset.format == 1)
+            print_single_column(out);
+        else
+            print_to_output(out, 0);
+    });
+}
+
+}  // namespace rtd

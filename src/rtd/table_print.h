@@ -1,0 +1,19 @@
+// The table on paper and on disk: the printer and disk dialogs with this
+// program's positions and limits, and the writers behind them.
+#pragma once
+#include "tool/output.h"
+
+namespace rtd {
+
+void printer_menu();
+void print_to_disk_menu();
+
+// The whole table from min to max, page by page, then closes out; dest 1
+// a printer (pausing for paper on single sheets), 0 a disk file.
+void print_to_output(tool::Output& out, int dest);
+// One pair a line under a two-line heading, then closes out.
+void print_single_column(tool::Output& out);
+// The table to the print-to-disk file in its format.
+void print_to_disk();
+
+}  // namespace rtd

@@ -1,0 +1,147 @@
+#include "tool/output.h"
+
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "tool/kbd.h"
+#include "tool/keys.h"
+
+namespace tool {
+
+namespace {
+
+constexpr size_t FLUSH_AT = 64 * 1024;
+
+struct Utf8 {
+    char bytes[4];
+    unsigned char n;
+};
+
+// The UTF-8 form of every CP437 byte from 0x80 up; below that, ASCII and
+// the control characters (line feed, form feed) pass as they are.
+constexpr std::array<Utf8, 128> make_utf8() {
+    std::array<Utf8, 128> t{};
+    for (size_t i = 0; i < 128; ++i) {
+        char32_t u = cp437::to_unicode[i + 128];
+        Utf8& e = t[i];
+        if (u < 0x800) {
+            e.bytes[0] = static_cast<char>(0xC0 | (u >> 6));
+            e.bytes[1] = static_cast<char>(0x80 | (u & 0x3F));
+            e.n = 2;
+        } else {
+            e.bytes[0] = static_cast<char>(0xE0 | (u >> 12));
+            e.bytes[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+            e.bytes[2] = static_cast<char>(0x80 | (u & 0x3F));
+            e.n = 3;
+        }
+    }
+    return t;
+}
+constexpr std::array<Utf8, 128> UTF8 = make_utf8();
+
+}  // namespace
+
+void Output::put(std::string_view text) {
+    if (ended_ || text.empty()) return;
+    emit(text.data(), text.size());
+}
+
+void Output::print(const char* format, ...) {
+    if (ended_) return;
+    char small[128];
+    va_list ap;
+    va_start(ap, format);
+    va_list again;
+    va_copy(again, ap);
+    int n = std::vsnprintf(small, sizeof small, format, ap);
+    va_end(ap);
+    if (n < 0) {
+        va_end(again);
+        return;
+    }
+    if (static_cast<size_t>(n) < sizeof small) {
+        va_end(again);
+        put(std::string_view(small, static_cast<size_t>(n)));
+        return;
+    }
+    std::string big(static_cast<size_t>(n) + 1, '\0');
+    std::vsnprintf(big.data(), big.size(), format, again);
+    va_end(again);
+    big.resize(static_cast<size_t>(n));
+    put(big);
+}
+
+void ConsoleOutput::emit(const char* text, size_t n) {
+    for (size_t i = 0; i < n; ++i) conio::putch(static_cast<unsigned char>(text[i]));
+}
+
+StreamOutput::StreamOutput(platform::OutStream& stream, LineEnd line_end, Charset charset, bool buffered)
+    : stream_(stream), line_end_(line_end), charset_(charset), buffered_(buffered) {
+    if (buffered_) buf_.reserve(FLUSH_AT + 256);
+}
+
+StreamOutput::~StreamOutput() { close(); }
+
+void StreamOutput::fail(platform::OutStatus st) {
+    if (status_ == platform::OutStatus::ok) status_ = st;
+    ended_ = true;
+    buf_.clear();
+}
+
+void StreamOutput::flush() {
+    if (buf_.empty() || status_ != platform::OutStatus::ok) return;
+    platform::OutStatus st = stream_.write(buf_.data(), buf_.size());
+    buf_.clear();
+    if (st != platform::OutStatus::ok) fail(st);
+}
+
+bool StreamOutput::escape_pressed() {
+    bool esc = false;
+    while (!esc && conio::kbhit()) esc = GETKEY() == KEY_ESC;
+    return esc;
+}
+
+void StreamOutput::emit(const char* text, size_t n) {
+    if (watching_ && escape_pressed()) {
+        // The job ends here: one line end, and the stream closed.
+        stopped_ = true;
+        buf_ = line_end_ == LineEnd::crlf ? "\r\n" : "\n";
+        flush();
+        close();
+        return;
+    }
+    if (line_end_ == LineEnd::lf && charset_ == Charset::cp437) {
+        buf_.append(text, n);
+    } else {
+        for (size_t i = 0; i < n; ++i) {
+            auto c = static_cast<unsigned char>(text[i]);
+            if (c == '\n' && line_end_ == LineEnd::crlf) {
+                buf_ += "\r\n";
+            } else if (c >= 0x80 && charset_ == Charset::utf8) {
+                const Utf8& u = UTF8[c - 0x80];
+                buf_.append(u.bytes, u.n);
+            } else {
+                buf_ += static_cast<char>(c);
+            }
+        }
+    }
+    if (!buffered_ || buf_.size() >= FLUSH_AT) flush();
+}
+
+void StreamOutput::close() {
+    if (!stream_.is_open()) {
+        ended_ = true;
+        return;
+    }
+    flush();
+    platform::OutStatus st = stream_.close();
+    // A spooler that ended early broke the pipe first; its own status says more.
+    if (st == platform::OutStatus::spooler_failed && status_ == platform::OutStatus::gone) status_ = st;
+    if (st != platform::OutStatus::ok) fail(st);
+    ended_ = true;
+}
+
+}  // namespace tool
