@@ -75,6 +75,7 @@ public:
     // whether there is anything new to show.
     uint64_t version() const { return version_; }
     uint64_t palette_version() const { return palette_version_; }
+    uint64_t pixels_version() const { return version_ - palette_version_; }
 
     // Drawing state.
     void set_color(int c) { color_ = c & 15; }
