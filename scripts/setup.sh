@@ -3,7 +3,7 @@
 # are missing), then configures and builds. Safe to run again.
 set -eu
 
-PACKAGES="g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev"
+PACKAGES="g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev hershey-fonts-data libhersheyfont-dev"
 
 missing=""
 for p in $PACKAGES; do

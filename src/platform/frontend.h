@@ -5,6 +5,8 @@
 
 namespace platform {
 
+class Framebuffer;
+
 // Colour capability found at start, which decides the adapter class.
 enum class ColorMode { truecolor, xterm256, ansi16, ansi8, mono };
 
@@ -23,6 +25,12 @@ public:
     // written to standard error once the screen is gone, so it stays visible.
     [[noreturn]] virtual void end(int status, const char* message) = 0;
     virtual ColorMode color_mode() const = 0;
+    // Shows fb in place of the cells from now on, presented as the cells are
+    // (before every wait and pause); null goes back to the cells. False when
+    // this front end cannot show graphics, so the caller takes the text path.
+    virtual bool show_graphics(const Framebuffer* fb) { return !fb; }
+    // Whether the program opens with its title page.
+    virtual bool wants_title() const { return true; }
 };
 
 // The front end in use; a test or main installs one before the program runs.

@@ -12,6 +12,8 @@ Headless::Headless(std::vector<int> keys, ColorMode mode)
 Headless::~Headless() { set_frontend(nullptr); }
 
 int Headless::next_key() {
+    present_graphics();
+    hold_ = 0;  // a wait for a key lets the time pass
     if (keys_.empty()) throw ScriptEnd{};
     int k = keys_.front();
     keys_.pop_front();
@@ -19,6 +21,11 @@ int Headless::next_key() {
 }
 
 void Headless::pause(int) {
+    present_graphics();
+    if (hold_ > 0) {
+        --hold_;
+        return;
+    }
     if (!keys_.empty()) {
         idle_pauses_ = 0;
         return;
@@ -26,7 +33,25 @@ void Headless::pause(int) {
     if (++idle_pauses_ > 1000) throw ScriptEnd{};
 }
 
-bool Headless::key_waiting() { return !keys_.empty(); }
+bool Headless::key_waiting() {
+    present_graphics();
+    return hold_ == 0 && !keys_.empty();
+}
+
+bool Headless::show_graphics(const Framebuffer* fb) {
+    if (fb && !graphics_ok_) return false;
+    shown_ = fb;
+    shown_version_ = 0;
+    return true;
+}
+
+void Headless::present_graphics() {
+    if (!shown_ || (shown_version_ == shown_->version() && !frames_.empty())) return;
+    shown_version_ = shown_->version();
+    uint64_t h = 14695981039346656037ull;
+    for (uint8_t b : shown_->pixels()) h = (h ^ b) * 1099511628211ull;
+    frames_.push_back({h, shown_->palette()});
+}
 
 void Headless::end(int status, const char* message) { throw ProgramEnd{status, message ? message : ""}; }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/frontend.h"
+#include "platform/graphics.h"
 
 namespace platform {
 
@@ -24,11 +25,33 @@ public:
 
     int next_key() override;
     bool key_waiting() override;
-    void present() override {}
+    void present() override { present_graphics(); }
     // A program that only pauses while the script is dry is waiting too.
     void pause(int) override;
     [[noreturn]] void end(int status, const char* message) override;
     ColorMode color_mode() const override { return mode_; }
+    bool show_graphics(const Framebuffer* fb) override;
+    bool wants_title() const override { return title_; }
+
+    // The title page: off unless asked for, so scripts start at the main
+    // screen. graphics false makes starting graphics fail (text title).
+    void show_title(bool graphics = true) {
+        title_ = true;
+        graphics_ok_ = graphics;
+    }
+    // Keys stay unseen until the program has paused this often, as keys
+    // typed a while after start.
+    void hold_keys(int pauses) { hold_ = pauses; }
+
+    // The graphics sink: what was shown while graphics were on.
+    struct GraphicsFrame {
+        uint64_t pixels_hash;  // FNV-1a of the pixel bytes
+        std::array<Rgb6, 16> palette;
+    };
+    // The framebuffer shown now, or null.
+    const Framebuffer* graphics() const { return shown_; }
+    // Every distinct frame presented, in order.
+    const std::vector<GraphicsFrame>& graphics_frames() const { return frames_; }
 
     void add_keys(const std::vector<int>& keys);
     // Types each byte of text as an ordinary key.
@@ -47,8 +70,15 @@ public:
     static int attr(int col, int row);
 
 private:
+    void present_graphics();
+
     std::deque<int> keys_;
     ColorMode mode_;
+    bool title_ = false, graphics_ok_ = true;
+    int hold_ = 0;
+    const Framebuffer* shown_ = nullptr;
+    uint64_t shown_version_ = 0;
+    std::vector<GraphicsFrame> frames_;
     int idle_pauses_ = 0;
     std::string end_message_;
 };

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics_terminal.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -235,6 +236,7 @@ Terminal::Terminal(ColorMode mode, int esc_delay_ms) : mode_(mode), decoder_(esc
 }
 
 Terminal::~Terminal() {
+    show_graphics(nullptr);
     restore();
     remove_handlers();
     ::close(tty.wake_r);
@@ -260,6 +262,7 @@ void Terminal::read_size() {
     too_small_ = cols_ < SCREEN_COLS || rows_ < SCREEN_ROWS;
     message_shown_ = false;
     presenter_.invalidate();
+    if (graphics_) graphics_->invalidate();
 }
 
 // Acts on what the signal handlers reported.
@@ -273,6 +276,7 @@ void Terminal::take_signals() {
             } else {  // resumed: the screen may hold anything
                 message_shown_ = false;
                 presenter_.invalidate();
+                if (graphics_) graphics_->invalidate();
             }
         }
     }
@@ -288,8 +292,31 @@ void Terminal::draw() {
         }
         return;
     }
+    if (graphics_) {
+        const std::string& g = graphics_->update(*fb_, now_ms());
+        if (!g.empty()) write_all(tty.out, g.data(), g.size());
+        return;
+    }
     const std::string& s = presenter_.update(video, video_cursor);
     if (!s.empty()) write_all(tty.out, s.data(), s.size());
+}
+
+bool Terminal::show_graphics(const Framebuffer* fb) {
+    if (!fb) {
+        if (graphics_) {
+            std::string s = graphics_->leave();
+            write_all(tty.out, s.data(), s.size());
+        }
+        graphics_.reset();
+        fb_ = nullptr;
+        presenter_.invalidate();
+        return true;
+    }
+    std::string typed;  // keys that came in with the terminal's answers
+    graphics_ = start_terminal_graphics(tty.in, tty.out, mode_, typed);
+    if (!typed.empty()) decoder_.feed(reinterpret_cast<const uint8_t*>(typed.data()), typed.size(), now_ms());
+    fb_ = graphics_ ? fb : nullptr;
+    return graphics_ != nullptr;
 }
 
 void Terminal::present() {
@@ -370,6 +397,8 @@ TerminalOptions parse_terminal_options(int argc, char** argv) {
         } else if (options && (a == "--help" || a == "--version")) {
             o.action = a == "--help" ? TerminalOptions::help : TerminalOptions::version;
             break;
+        } else if (options && a == "--no-title") {
+            o.no_title = true;
         } else if (options && (a == "--color" || a.starts_with("--color="))) {
             o.color = parse_color_mode(a.substr(std::min<size_t>(a.size(), 8)));
             if (!o.color) {
@@ -416,6 +445,7 @@ int terminal_main(int argc, char** argv, const TerminalProgram& prog) {
         std::fprintf(stderr, "%s: %s\n", prog.name, e.what());
         return 1;
     }
+    if (o.no_title || title_skipped_by_env(std::getenv("KAVEX_NO_TITLE"))) t->skip_title();
     set_frontend(t.get());
     prog.run(static_cast<int>(o.args.size()) - 1, o.args.data());
     t->restore();

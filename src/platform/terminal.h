@@ -13,6 +13,7 @@
 //     }
 #pragma once
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,7 @@ struct TerminalOptions {
     enum Action { run, help, version, bad_color } action = run;
     std::optional<ColorMode> color;  // forced by --color=MODE
     const char* bad_arg = nullptr;   // the --color argument refused
+    bool no_title = false;           // --no-title
     std::vector<char*> args;         // argv[0] and the arguments left, null-ended
 };
 TerminalOptions parse_terminal_options(int argc, char** argv);
@@ -54,6 +56,8 @@ bool term_usable(const char* term);
 ColorMode detect_color_mode(const char* term, const char* colorterm, const char* no_color);
 // ESCDELAY in milliseconds; 50 when unset or not a number from 0 to 10000.
 int esc_delay(const char* env);
+
+class GraphicsEncoder;
 
 class Terminal final : public Frontend {
 public:
@@ -71,6 +75,9 @@ public:
     void pause(int ms) override;
     [[noreturn]] void end(int status, const char* message) override;
     ColorMode color_mode() const override { return mode_; }
+    bool show_graphics(const Framebuffer* fb) override;
+    bool wants_title() const override { return title_; }
+    void skip_title() { title_ = false; }
 
     // Puts the terminal back as it was found; harmless when already done.
     void restore();
@@ -88,6 +95,9 @@ private:
     int cols_ = SCREEN_COLS, rows_ = SCREEN_ROWS;
     bool too_small_ = false;
     bool message_shown_ = false;
+    bool title_ = true;
+    const Framebuffer* fb_ = nullptr;  // shown in place of the cells, with graphics_
+    std::unique_ptr<GraphicsEncoder> graphics_;
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "rtd/router.h"
 #include "rtd/screen.h"
 #include "tool/color.h"
+#include "tool/title.h"
 #include "tool/toolkit.h"
 
 namespace rtd {
@@ -21,6 +22,15 @@ namespace {
 
 constexpr dialogs::dialog_layout FILE_DIALOGS = {".TBL", 49, 6, 61, 8, 51, 7, 49, 7, 71, 9,
                                                  50, 67, 7, 51, 8, 18, 49, nullptr};
+
+const tool::title_page TITLE = {
+    tool::TitleArt::ray_fan,
+    "Ohmtable",
+    {"Kavex Products, Inc.", "RTD temperature sensors", "1200 Foundry Road", "Millbrook, USA",
+     "Phone (555) 014-2200", "Press a key . . ."},
+    {"Resistance temperature detectors and heaters", "1200 Foundry Road, Millbrook, USA",
+     "Phone (555) 014-2200"},
+};
 
 // The toolkit's settings for this program, and the menus the command loop reaches.
 void program_settings() {
@@ -39,6 +49,7 @@ void rtd_main(int argc, char** argv) {
     get_tables();
     dialogs::log_path();
     tool::color();
+    tool::show_title(TITLE);
     main_screen();
     if (catalogue_note[0]) error_msg(catalogue_note);
     dialogs::install_hard_error_handler();

@@ -3,6 +3,7 @@
 #include "dialogs/filename.h"
 #include "dialogs/own_file.h"
 #include "tool/color.h"
+#include "tool/title.h"
 #include "tool/toolkit.h"
 #include "watt/column.h"
 #include "watt/file_menu.h"
@@ -18,6 +19,15 @@ namespace {
 
 constexpr dialogs::dialog_layout FILE_DIALOGS = {".WAT", 24, 6, 36, 8, 26, 7, 24, 7, 56, 9,
                                                  25, 53, 7, 26, 8, 29, 24, show_filename};
+
+const tool::title_page TITLE = {
+    tool::TitleArt::heater_trace,
+    "Heater Sizer",
+    {"Kavex Products, Inc.", "Electric heaters and controls", "1200 Foundry Road", "Millbrook, USA",
+     "Phone (555) 014-2200", "Press a key . . ."},
+    {"Electric heaters, controls and temperature sensors", "1200 Foundry Road, Millbrook, USA",
+     "Phone (555) 014-2200"},
+};
 
 void toolkit_settings() {
     tool::use_program_settings(tool::FltRule::watt, tool::ExtraStyle::key_source);
@@ -35,6 +45,7 @@ void watt_main(int argc, char** argv) {
     dialogs::install_hard_error_handler();
     if (argc > 1) read_table(dialogs::command_line_file(argv[1]).c_str());  // no extension is added
     show_filename();
+    tool::show_title(TITLE);
     open_screen();
     router();
 }

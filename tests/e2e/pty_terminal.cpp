@@ -89,6 +89,8 @@ void PtyTerminal::spawn(const std::string& path, const std::vector<std::string>&
     pid_ = forkpty(&master_, nullptr, &tio, &ws);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
+        // Tests start at the main screen unless they ask for the title page.
+        putenv(strdup("KAVEX_NO_TITLE=1"));
         for (const std::string& e : env) putenv(strdup(e.c_str()));
         std::vector<char*> argv;
         argv.push_back(strdup(path.c_str()));

@@ -174,3 +174,26 @@ TEST(WattCommandLine, HelpAndVersion) {
 }
 
 }  // namespace
+
+TEST_F(Watt, TitlePageInHalfBlocksThenTheWorksheetAtAKey) {
+    term.spawn(WATT_EXE, {}, {"TERM=xterm-256color", "COLORTERM=truecolor", "LANG=C.UTF-8", "KAVEX_NO_TITLE=0"});
+    // no answer to the graphics queries here: half blocks after 100 ms
+    ASSERT_TRUE(term.wait_for([&] { return term.screen_text().find("\xE2\x96\x80") != std::string::npos; }))
+        << term.screen_text();
+    EXPECT_EQ(term.screen_text().find("Column:"), std::string::npos);
+    term.send("q");
+    ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
+}
+
+TEST_F(Watt, TextTitleInANonUtf8Locale) {
+    term.spawn(WATT_EXE, {}, {"TERM=xterm-256color", "LANG=C", "LC_ALL=", "KAVEX_NO_TITLE=0"});
+    ASSERT_TRUE(term.wait_for_text(" Kavex ")) << term.screen_text();
+    EXPECT_TRUE(term.wait_for_text(" Press a key "));
+    term.send("q");
+    ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
+}
+
+TEST_F(Watt, NoTitleOptionStartsAtTheWorksheet) {
+    term.spawn(WATT_EXE, {"--no-title"}, {"TERM=xterm-256color", "LANG=C", "KAVEX_NO_TITLE=0"});
+    ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
+}

@@ -1,0 +1,568 @@
+#include "platform/graphics_terminal.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/colorenc.h"
+
+namespace platform {
+
+namespace {
+
+bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+
+void add_number(std::string& s, long n) { s += std::to_string(n); }
+
+std::vector<std::string_view> split(std::string_view s, char sep) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    for (size_t i = 0; i <= s.size(); ++i)
+        if (i == s.size() || s[i] == sep) {
+            parts.push_back(s.substr(start, i - start));
+            start = i + 1;
+        }
+    return parts;
+}
+
+long number(std::string_view s) {
+    long v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return -1;
+        v = v * 10 + (c - '0');
+    }
+    return s.empty() ? -1 : v;
+}
+
+// The nearest of the first n text colours.
+int nearest_dos(Rgb c, int n) {
+    int best = 0;
+    long best_d = -1;
+    for (int i = 0; i < n; ++i) {
+        const Rgb& p = dos_palette[static_cast<size_t>(i)];
+        long dr = p.r - c.r, dg = p.g - c.g, db = p.b - c.b;
+        long d = dr * dr + dg * dg + db * db;
+        if (best_d < 0 || d < best_d) {
+            best = i;
+            best_d = d;
+        }
+    }
+    return best;
+}
+
+// "▀", "▄", "█" in UTF-8
+constexpr const char UPPER[] = "\xE2\x96\x80", LOWER[] = "\xE2\x96\x84", FULL[] = "\xE2\x96\x88";
+
+}  // namespace
+
+GraphicsReplies parse_graphics_replies(std::string_view in, std::string& rest) {
+    GraphicsReplies r;
+    size_t i = 0;
+    while (i < in.size()) {
+        if (in[i] != '\x1b' || i + 1 >= in.size()) {
+            rest += in[i++];
+            continue;
+        }
+        if (in[i + 1] == '_') {  // APC: the kitty reply, "ESC _ G i=31;OK ESC \"
+            size_t end = in.find("\x1b\\", i + 2);
+            if (end == std::string_view::npos) {
+                rest.append(in.substr(i));
+                break;
+            }
+            std::string_view body = in.substr(i + 2, end - i - 2);
+            if (body.starts_with("G") && contains(body, ";OK")) r.kitty = true;
+            i = end + 2;
+            continue;
+        }
+        if (in[i + 1] == '[') {
+            size_t j = i + 2;
+            while (j < in.size() && ((in[j] >= '0' && in[j] <= '9') || in[j] == ';' || in[j] == '?')) ++j;
+            if (j < in.size()) {
+                std::string_view params = in.substr(i + 2, j - i - 2);
+                char final = in[j];
+                bool priv = params.starts_with("?");
+                auto p = split(priv ? params.substr(1) : params, ';');
+                bool reply = true;
+                if (priv && final == 'c') {
+                    r.da1 = true;
+                    for (size_t k = 1; k < p.size(); ++k)
+                        if (p[k] == "4") r.da1_sixel = true;
+                } else if (priv && final == 'S') {
+                    if (p.size() >= 2 && p[0] == "2" && p[1] == "0") r.sixel_geometry = true;
+                } else if (!priv && final == 't' && p.size() == 3 && p[0] == "6") {
+                    r.cell_h = static_cast<int>(std::max(0L, number(p[1])));
+                    r.cell_w = static_cast<int>(std::max(0L, number(p[2])));
+                } else {
+                    reply = false;
+                }
+                if (reply) {
+                    i = j + 1;
+                    continue;
+                }
+            }
+        }
+        rest += in[i++];
+    }
+    return r;
+}
+
+bool utf8_locale(const char* lc_all, const char* lc_ctype, const char* lang) {
+    const char* v = lc_all && *lc_all ? lc_all : lc_ctype && *lc_ctype ? lc_ctype : lang;
+    if (!v) return false;
+    std::string s;
+    for (const char* p = v; *p; ++p)
+        if (*p != '-' && *p != '_') s += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    return contains(s, "utf8");
+}
+
+GraphicsKind choose_graphics(const GraphicsReplies& r, ColorMode mode, const char* term, bool utf8) {
+    if (mode == ColorMode::mono) return GraphicsKind::none;
+    if (r.kitty) return GraphicsKind::kitty;
+    std::string_view t = term ? term : "";
+    bool sixel_term = t.starts_with("mlterm") || t.starts_with("foot") || t.starts_with("yaft");
+    if (r.da1_sixel || r.sixel_geometry || sixel_term) return GraphicsKind::sixel;
+    return utf8 ? GraphicsKind::halfblock : GraphicsKind::none;
+}
+
+bool title_skipped_by_env(const char* value) { return value && *value && std::strcmp(value, "0") != 0; }
+
+// ---- half blocks
+
+HalfBlockEncoder::HalfBlockEncoder(ColorMode mode, size_t frame_limit)
+    : mode_(mode), limit_(frame_limit), counts_(COLS * ROWS * 2 * 16), dots_(COLS * ROWS * 2),
+      shown_(COLS * ROWS * 2) {
+    out_.reserve(1 << 16);
+}
+
+// How many pixels of each palette index fall in each dot.
+void HalfBlockEncoder::count(const Framebuffer& fb) {
+    std::fill(counts_.begin(), counts_.end(), 0);
+    int w = fb.width(), h = fb.height();
+    const std::vector<uint8_t>& px = fb.pixels();
+    for (int y = 0; y < h; ++y) {
+        size_t dy = static_cast<size_t>(y * ROWS * 2 / h);
+        for (int x = 0; x < w; ++x) {
+            size_t dx = static_cast<size_t>(x * COLS / w);
+            ++counts_[(dy * COLS + dx) * 16 + px[static_cast<size_t>(y * w + x)]];
+        }
+    }
+    counted_version_ = fb.pixels_version();
+    counted_palette_ = ~0ull;
+}
+
+void HalfBlockEncoder::colour_dots(const Framebuffer& fb) {
+    Rgb pal[16];
+    for (int i = 0; i < 16; ++i) fb.rgb(i, pal[i].r, pal[i].g, pal[i].b);
+    for (size_t d = 0; d < dots_.size(); ++d) {
+        const uint16_t* c = &counts_[d * 16];
+        unsigned long n = 0, r = 0, g = 0, b = 0;
+        for (int i = 0; i < 16; ++i) {
+            n += c[i];
+            r += c[i] * pal[i].r;
+            g += c[i] * pal[i].g;
+            b += c[i] * pal[i].b;
+        }
+        if (n == 0) n = 1;
+        Rgb avg{static_cast<uint8_t>((r + n / 2) / n), static_cast<uint8_t>((g + n / 2) / n),
+                static_cast<uint8_t>((b + n / 2) / n)};
+        switch (mode_) {
+        case ColorMode::truecolor:
+            dots_[d] = static_cast<uint32_t>(avg.r) << 16 | static_cast<uint32_t>(avg.g) << 8 | avg.b;
+            break;
+        case ColorMode::xterm256: dots_[d] = static_cast<uint32_t>(xterm256_index(avg)); break;
+        case ColorMode::ansi16: dots_[d] = static_cast<uint32_t>(nearest_dos(avg, 16)); break;
+        default: dots_[d] = static_cast<uint32_t>(nearest_dos(avg, 8)); break;
+        }
+    }
+    counted_palette_ = fb.palette_version();
+}
+
+void HalfBlockEncoder::set_pen(bool fg, uint32_t c) {
+    if ((fg ? fg_ : bg_) == static_cast<int64_t>(c)) return;
+    (fg ? fg_ : bg_) = c;
+    out_ += "\x1b[";
+    if (mode_ == ColorMode::truecolor) {
+        out_ += fg ? "38;2;" : "48;2;";
+        add_number(out_, c >> 16);
+        out_ += ';';
+        add_number(out_, (c >> 8) & 0xFF);
+        out_ += ';';
+        add_number(out_, c & 0xFF);
+    } else if (mode_ == ColorMode::xterm256) {
+        out_ += fg ? "38;5;" : "48;5;";
+        add_number(out_, c);
+    } else {
+        // DOS colour order is blue-green-red, ANSI red-green-blue
+        long ansi = ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2);
+        add_number(out_, (fg ? ((c & 8) ? 90 : 30) : ((c & 8) ? 100 : 40)) + ansi);
+    }
+    out_ += 'm';
+}
+
+// One cell, choosing the glyph that needs the fewest pen changes.
+void HalfBlockEncoder::put_cell(int row, int col, uint32_t top, uint32_t bottom) {
+    if (at_row_ != row || at_col_ != col) {
+        out_ += "\x1b[";
+        if (at_row_ == row && at_col_ < col) {
+            add_number(out_, col - at_col_);
+            out_ += 'C';
+        } else {
+            add_number(out_, row + 1);
+            out_ += ';';
+            add_number(out_, col + 1);
+            out_ += 'H';
+        }
+    }
+    auto is = [](int64_t pen, uint32_t c) { return pen == static_cast<int64_t>(c); };
+    if (top == bottom) {
+        if (is(fg_, top)) {
+            out_ += FULL;
+        } else {
+            set_pen(false, top);
+            out_ += ' ';
+        }
+    } else if (is(fg_, top) + is(bg_, bottom) >= is(fg_, bottom) + is(bg_, top)) {
+        set_pen(true, top);
+        set_pen(false, bottom);
+        out_ += UPPER;
+    } else {
+        set_pen(true, bottom);
+        set_pen(false, top);
+        out_ += LOWER;
+    }
+    at_row_ = row;
+    at_col_ = col + 1;
+    if (at_col_ >= COLS) at_row_ = at_col_ = -1;  // where the cursor goes now varies
+}
+
+const std::string& HalfBlockEncoder::update(const Framebuffer& fb, uint64_t) {
+    out_.clear();
+    if (fb.pixels_version() != counted_version_) count(fb);
+    if (fb.palette_version() != counted_palette_) colour_dots(fb);
+    bool full = !valid_;
+    if (full) {
+        out_ += "\x1b[0m\x1b[?25l\x1b[H\x1b[2J";
+        fg_ = bg_ = -1;
+        at_row_ = at_col_ = 0;
+        resume_row_ = 0;
+    }
+    for (int k = 0; k < ROWS; ++k) {
+        int r = (resume_row_ + k) % ROWS;
+        for (int c = 0; c < COLS; ++c) {
+            size_t t = static_cast<size_t>(2 * r * COLS + c), b = t + COLS;
+            if (!full && shown_[t] == dots_[t] && shown_[b] == dots_[b]) continue;
+            if (!full && out_.size() + 64 > limit_) {
+                resume_row_ = r;  // the rest in the next frame
+                return out_;
+            }
+            put_cell(r, c, dots_[t], dots_[b]);
+            shown_[t] = dots_[t];
+            shown_[b] = dots_[b];
+        }
+    }
+    valid_ = true;
+    return out_;
+}
+
+// ---- images
+
+std::string sixel_image(const Framebuffer& fb, int width, int height) {
+    std::string s = "\x1bP0;1;0q\"1;1;";
+    add_number(s, width);
+    s += ';';
+    add_number(s, height);
+    for (int i = 0; i < 16; ++i) {
+        const Rgb6& p = fb.palette()[static_cast<size_t>(i)];
+        s += '#';
+        add_number(s, i);
+        s += ";2;";
+        add_number(s, p.r * 100 / 63);
+        s += ';';
+        add_number(s, p.g * 100 / 63);
+        s += ';';
+        add_number(s, p.b * 100 / 63);
+    }
+    std::vector<int> sx(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) sx[static_cast<size_t>(x)] = x * fb.width() / width;
+    std::vector<uint8_t> band(static_cast<size_t>(width) * 6);
+    for (int y0 = 0; y0 < height; y0 += 6) {
+        bool used[16] = {};
+        for (int k = 0; k < 6; ++k) {
+            int y = y0 + k < height ? (y0 + k) * fb.height() / height : -1;
+            for (int x = 0; x < width; ++x) {
+                uint8_t c = y < 0 ? 0xFF : static_cast<uint8_t>(fb.pixel(sx[static_cast<size_t>(x)], y));
+                band[static_cast<size_t>(k * width + x)] = c;
+                if (c < 16) used[c] = true;
+            }
+        }
+        for (int c = 0; c < 16; ++c) {
+            if (!used[c]) continue;
+            s += '#';
+            add_number(s, c);
+            char run_ch = 0;
+            int run = 0;
+            auto flush = [&] {
+                if (run >= 4) {
+                    s += '!';
+                    add_number(s, run);
+                    s += run_ch;
+                } else {
+                    s.append(static_cast<size_t>(run), run_ch);
+                }
+            };
+            std::string row;
+            for (int x = 0; x < width; ++x) {
+                int bits = 0;
+                for (int k = 0; k < 6; ++k)
+                    if (band[static_cast<size_t>(k * width + x)] == c) bits |= 1 << k;
+                char ch = static_cast<char>(63 + bits);
+                if (ch == run_ch) {
+                    ++run;
+                } else {
+                    if (run) flush();
+                    run_ch = ch;
+                    run = 1;
+                }
+            }
+            if (run_ch != '?') flush();  // empty columns at the end need not be sent
+            s += '$';
+        }
+        s += '-';
+    }
+    s += "\x1b\\";
+    return s;
+}
+
+std::string base64(const std::vector<uint8_t>& d) {
+    static const char* abc = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string s;
+    s.reserve((d.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < d.size(); i += 3) {
+        uint32_t v = static_cast<uint32_t>(d[i]) << 16;
+        if (i + 1 < d.size()) v |= static_cast<uint32_t>(d[i + 1]) << 8;
+        if (i + 2 < d.size()) v |= d[i + 2];
+        s += abc[v >> 18];
+        s += abc[(v >> 12) & 63];
+        s += i + 1 < d.size() ? abc[(v >> 6) & 63] : '=';
+        s += i + 2 < d.size() ? abc[v & 63] : '=';
+    }
+    return s;
+}
+
+namespace {
+
+struct BitWriter {
+    std::vector<uint8_t>& out;
+    uint32_t acc = 0;
+    int n = 0;
+    void bits(uint32_t v, int count) {  // least significant bit first
+        acc |= v << n;
+        n += count;
+        while (n >= 8) {
+            out.push_back(static_cast<uint8_t>(acc));
+            acc >>= 8;
+            n -= 8;
+        }
+    }
+    void code(uint32_t c, int len) {  // Huffman codes go most significant bit first
+        uint32_t r = 0;
+        for (int i = 0; i < len; ++i) r |= ((c >> i) & 1) << (len - 1 - i);
+        bits(r, len);
+    }
+    void flush() {
+        if (n > 0) out.push_back(static_cast<uint8_t>(acc));
+        acc = 0;
+        n = 0;
+    }
+};
+
+// The fixed literal/length code of deflate.
+void symbol(BitWriter& w, int s) {
+    if (s < 144) w.code(static_cast<uint32_t>(0x30 + s), 8);
+    else if (s < 256) w.code(static_cast<uint32_t>(0x190 + s - 144), 9);
+    else if (s < 280) w.code(static_cast<uint32_t>(s - 256), 7);
+    else w.code(static_cast<uint32_t>(0xC0 + s - 280), 8);
+}
+
+constexpr int LEN_BASE[] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                            31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr int LEN_EXTRA[] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr int DIST_BASE[] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+                             193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr int DIST_EXTRA[] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+void match(BitWriter& w, int len, int dist) {
+    int l = 28;
+    while (LEN_BASE[l] > len) --l;
+    symbol(w, 257 + l);
+    w.bits(static_cast<uint32_t>(len - LEN_BASE[l]), LEN_EXTRA[l]);
+    int d = 29;
+    while (DIST_BASE[d] > dist) --d;
+    w.code(static_cast<uint32_t>(d), 5);
+    w.bits(static_cast<uint32_t>(dist - DIST_BASE[d]), DIST_EXTRA[d]);
+}
+
+}  // namespace
+
+std::vector<uint8_t> zlib_compress(const std::vector<uint8_t>& data, size_t stride) {
+    std::vector<uint8_t> out = {0x78, 0x01};
+    BitWriter w{out};
+    w.bits(1, 1);  // the last block
+    w.bits(1, 2);  // fixed codes
+    size_t n = data.size();
+    // Flat pictures repeat the pixel before (3 bytes back) and the row above.
+    const size_t dists[2] = {3, stride};
+    for (size_t i = 0; i < n;) {
+        size_t best = 0, best_d = 0;
+        for (size_t d : dists) {
+            if (d == 0 || d > i || d > 32768) continue;
+            size_t len = 0;
+            while (len < 258 && i + len < n && data[i + len] == data[i + len - d]) ++len;
+            if (len > best) {
+                best = len;
+                best_d = d;
+            }
+        }
+        if (best >= 3) {
+            match(w, static_cast<int>(best), static_cast<int>(best_d));
+            i += best;
+        } else {
+            symbol(w, data[i++]);
+        }
+    }
+    symbol(w, 256);
+    w.flush();
+    uint32_t a = 1, b = 0;
+    for (uint8_t c : data) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    uint32_t adler = b << 16 | a;
+    for (int k = 3; k >= 0; --k) out.push_back(static_cast<uint8_t>(adler >> (8 * k)));
+    return out;
+}
+
+std::string kitty_image(const Framebuffer& fb, int cols, int rows) {
+    std::vector<uint8_t> rgb(static_cast<size_t>(fb.width()) * static_cast<size_t>(fb.height()) * 3);
+    uint8_t pal[16][3];
+    for (int i = 0; i < 16; ++i) fb.rgb(i, pal[i][0], pal[i][1], pal[i][2]);
+    for (size_t i = 0; i < fb.pixels().size(); ++i) std::memcpy(&rgb[i * 3], pal[fb.pixels()[i]], 3);
+    std::string data = base64(zlib_compress(rgb, static_cast<size_t>(fb.width()) * 3));
+    std::string s;
+    constexpr size_t CHUNK = 4096;
+    for (size_t i = 0; i < data.size() || i == 0; i += CHUNK) {
+        bool more = i + CHUNK < data.size();
+        s += "\x1b_G";
+        if (i == 0) {
+            // placed at the cursor, scaled to cols x rows cells, the cursor left where it is
+            s += "a=T,f=24,o=z,i=1,p=1,q=2,C=1,s=";
+            add_number(s, fb.width());
+            s += ",v=";
+            add_number(s, fb.height());
+            s += ",c=";
+            add_number(s, cols);
+            s += ",r=";
+            add_number(s, rows);
+            s += ',';
+        }
+        s += more ? "m=1;" : "m=0;";
+        s.append(data, i, CHUNK);
+        s += "\x1b\\";
+    }
+    return s;
+}
+
+ImageEncoder::ImageEncoder(GraphicsKind kind, int cell_w, int cell_h)
+    : kind_(kind), cell_w_(cell_w > 0 ? cell_w : 10), cell_h_(cell_h > 0 ? cell_h : 20) {}
+
+const std::string& ImageEncoder::update(const Framebuffer& fb, uint64_t now_ms) {
+    out_.clear();
+    if (fb.version() == shown_version_) return out_;
+    bool first = shown_version_ == ~0ull;
+    if (!first && sent_ && now_ms - last_ms_ < 100) return out_;  // ten images a second at most
+    out_ = "\x1b[0m\x1b[?25l";
+    if (first) out_ += "\x1b[H\x1b[2J";
+    out_ += "\x1b[H";
+    if (kind_ == GraphicsKind::kitty) {
+        out_ += kitty_image(fb, 80, 25);
+    } else {
+        // 24 rows: a sixel image reaching the last row would scroll the screen
+        out_ += sixel_image(fb, 80 * cell_w_, 24 * cell_h_ / 6 * 6);
+    }
+    shown_version_ = fb.version();
+    last_ms_ = now_ms;
+    sent_ = true;
+    return out_;
+}
+
+std::string ImageEncoder::leave() const {
+    return kind_ == GraphicsKind::kitty ? "\x1b_Ga=d,d=I,i=1,q=2\x1b\\" : "";
+}
+
+// ---- the terminal
+
+GraphicsReplies probe_graphics(int in, int out, int timeout_ms, std::string& typed) {
+    // The kitty query, XTSMGRAPHICS, the cell size and last the primary
+    // device attributes, which every terminal answers: its reply ends the wait.
+    static const char query[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?2;1;0S\x1b[16t\x1b[c";
+    size_t left = sizeof query - 1;
+    const char* p = query;
+    while (left > 0) {
+        ssize_t w = ::write(out, p, left);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return {};
+        p += w;
+        left -= static_cast<size_t>(w);
+    }
+    using clock = std::chrono::steady_clock;
+    auto until = clock::now() + std::chrono::milliseconds(timeout_ms);
+    std::string input;
+    GraphicsReplies r;
+    for (;;) {
+        auto now = clock::now();
+        if (now >= until) break;
+        int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()) + 1;
+        pollfd pf{in, POLLIN, 0};
+        int n = ::poll(&pf, 1, wait);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0 || !(pf.revents & POLLIN)) break;
+        char buf[1024];
+        ssize_t got = ::read(in, buf, sizeof buf);
+        if (got <= 0) break;
+        input.append(buf, static_cast<size_t>(got));
+        std::string rest;
+        r = parse_graphics_replies(input, rest);
+        if (r.da1) break;
+    }
+    std::string rest;
+    r = parse_graphics_replies(input, rest);
+    typed += rest;
+    return r;
+}
+
+std::unique_ptr<GraphicsEncoder> start_terminal_graphics(int in, int out, ColorMode mode, std::string& typed) {
+    if (mode == ColorMode::mono) return nullptr;
+    GraphicsReplies r = probe_graphics(in, out, 100, typed);
+    winsize ws{};
+    if (!r.cell_w && ioctl(out, TIOCGWINSZ, &ws) == 0 && ws.ws_col && ws.ws_row && ws.ws_xpixel) {
+        r.cell_w = ws.ws_xpixel / ws.ws_col;
+        r.cell_h = ws.ws_ypixel / ws.ws_row;
+    }
+    bool utf8 = utf8_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
+    switch (choose_graphics(r, mode, std::getenv("TERM"), utf8)) {
+    case GraphicsKind::kitty: return std::make_unique<ImageEncoder>(GraphicsKind::kitty, r.cell_w, r.cell_h);
+    case GraphicsKind::sixel: return std::make_unique<ImageEncoder>(GraphicsKind::sixel, r.cell_w, r.cell_h);
+    case GraphicsKind::halfblock: return std::make_unique<HalfBlockEncoder>(mode);
+    case GraphicsKind::none: break;
+    }
+    return nullptr;
+}
+
+}  // namespace platform

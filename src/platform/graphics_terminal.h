@@ -1,0 +1,124 @@
+// Showing a framebuffer on a terminal: the best the terminal offers, found
+// at start without blocking. Kitty's graphics protocol or sixel where the
+// terminal says it has them, else Unicode half blocks (two dots a cell, the
+// colours averaged over each dot's area), else nothing (the caller shows its
+// text title). The encoders and the detection rules are pure; only
+// probe_graphics and start_terminal_graphics touch the terminal.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/frontend.h"
+#include "platform/graphics.h"
+
+namespace platform {
+
+enum class GraphicsKind { none, halfblock, sixel, kitty };
+
+// What the terminal said about itself.
+struct GraphicsReplies {
+    bool da1 = false;          // answered the primary device attributes
+    bool da1_sixel = false;    // ... listing sixel graphics (4)
+    bool sixel_geometry = false;  // XTSMGRAPHICS answered with success
+    bool kitty = false;        // the kitty graphics query answered OK
+    int cell_w = 0, cell_h = 0;   // pixels of a cell, 0 when not told
+};
+
+// Takes the replies out of what the terminal sent; the rest (keys typed
+// meanwhile) goes to rest.
+GraphicsReplies parse_graphics_replies(std::string_view input, std::string& rest);
+
+// Whether the locale (the first set of LC_ALL, LC_CTYPE, LANG) is UTF-8.
+bool utf8_locale(const char* lc_all, const char* lc_ctype, const char* lang);
+
+// The way to show graphics: none in monochrome; kitty or sixel when the
+// replies (or, for sixel, TERM naming a terminal known to have it) say so;
+// half blocks where the locale is UTF-8; else none.
+GraphicsKind choose_graphics(const GraphicsReplies& r, ColorMode mode, const char* term, bool utf8);
+
+// Whether KAVEX_NO_TITLE asks to skip the title page.
+bool title_skipped_by_env(const char* value);
+
+// Turns framebuffer states into terminal bytes.
+class GraphicsEncoder {
+public:
+    virtual ~GraphicsEncoder() = default;
+    // The bytes that bring the terminal to fb, empty when nothing is due;
+    // now_ms paces the image encoders. Valid until the next call.
+    virtual const std::string& update(const Framebuffer& fb, uint64_t now_ms) = 0;
+    // The terminal's contents are unknown: the next update paints it all.
+    virtual void invalidate() = 0;
+    // The bytes that take the graphics away again.
+    virtual std::string leave() const { return {}; }
+};
+
+// Half blocks over the 80x25 screen: 80 x 50 dots. The first frame paints
+// every cell; later ones send only the cells whose colours changed, at most
+// frame_limit bytes a frame (the rest follows in the next frames).
+class HalfBlockEncoder final : public GraphicsEncoder {
+public:
+    explicit HalfBlockEncoder(ColorMode mode, size_t frame_limit = 8192);
+    const std::string& update(const Framebuffer& fb, uint64_t now_ms) override;
+    void invalidate() override { valid_ = false; }
+
+    static constexpr int COLS = 80, ROWS = 25;
+    // A dot's colour as the mode shows it: 0xRRGGBB in truecolor, else the
+    // colour number.
+    uint32_t dot(int x, int y) const { return dots_[static_cast<size_t>(y * COLS + x)]; }
+
+private:
+    void count(const Framebuffer& fb);
+    void colour_dots(const Framebuffer& fb);
+    void put_cell(int row, int col, uint32_t top, uint32_t bottom);
+    void set_pen(bool fg, uint32_t c);
+
+    ColorMode mode_;
+    size_t limit_;
+    std::vector<uint16_t> counts_;  // pixels of each palette index in each dot
+    std::vector<uint32_t> dots_;    // 80 x 50
+    std::vector<uint32_t> shown_;   // what the terminal shows, 80 x 50
+    uint64_t counted_version_ = ~0ull;
+    uint64_t counted_palette_ = 0;
+    bool valid_ = false;
+    int resume_row_ = 0;
+    int64_t fg_ = -1, bg_ = -1;
+    int at_row_ = -1, at_col_ = -1;
+    std::string out_;
+};
+
+// One image of the whole screen per change, at most ten a second.
+class ImageEncoder final : public GraphicsEncoder {
+public:
+    // cell_w x cell_h pixels a cell (sixel needs them; kitty scales itself).
+    ImageEncoder(GraphicsKind kind, int cell_w, int cell_h);
+    const std::string& update(const Framebuffer& fb, uint64_t now_ms) override;
+    void invalidate() override { shown_version_ = ~0ull; }
+    std::string leave() const override;
+
+private:
+    GraphicsKind kind_;
+    int cell_w_, cell_h_;
+    uint64_t shown_version_ = ~0ull;
+    uint64_t last_ms_ = 0;
+    bool sent_ = false;
+    std::string out_;
+};
+
+// The encoders' image formats, for the tests.
+std::string sixel_image(const Framebuffer& fb, int width, int height);
+std::string kitty_image(const Framebuffer& fb, int cols, int rows);
+// A zlib stream of data (deflate with fixed codes and run matches).
+std::vector<uint8_t> zlib_compress(const std::vector<uint8_t>& data, size_t stride);
+std::string base64(const std::vector<uint8_t>& data);
+
+// Asks the terminal (in, out) what it can show, waiting at most timeout_ms
+// for the answers; input that is not an answer is appended to typed.
+GraphicsReplies probe_graphics(int in, int out, int timeout_ms, std::string& typed);
+
+// The encoder for this terminal, or null when it can show no graphics.
+std::unique_ptr<GraphicsEncoder> start_terminal_graphics(int in, int out, ColorMode mode, std::string& typed);
+
+}  // namespace platform

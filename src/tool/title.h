@@ -1,0 +1,63 @@
+// The title page each program opens with: the KAVEX logo word, the
+// program's name and a box of maker information over the program's own
+// artwork, drawn in graphics; a text window where no graphics can be shown.
+// Positions are in virtual units: the screen is 1024 units high and x_width
+// wide.
+#pragma once
+#include <cstdint>
+
+#include "platform/graphics.h"
+
+namespace tool {
+
+// The background artwork and animation of a page.
+enum class TitleArt { heater_trace, ray_fan };
+
+struct title_page {
+    TitleArt art;
+    const char* name;           // in the heading, "Heater Sizer"
+    const char* info[6];        // the information box, the last "Press a key . . ."
+    const char* text_lines[3];  // contact lines of the text title; unused ones null
+};
+
+extern int graphdriver, graphmode;
+extern int graphcard;  // 1 when graphics started, 0 for the text title
+extern int max_x, max_y;
+extern double ar;
+extern float xscale, yscale;
+extern int x_width;
+extern int head_size, text_size;
+extern int tcolor;
+extern int White, Blue, Red, Cyan, Yellow, Black, Gray;
+
+// The whole start-up step: the page until a key, the key read and
+// discarded, the text screen back. Skipped when the front end does not want
+// a title (--no-title, KAVEX_NO_TITLE=1, scripted tests).
+void show_title(const title_page& page);
+
+// The page; returns when a key is waiting (the key is left unread).
+void title(const title_page& page);
+// Starts graphics and fills the globals; graphcard 0 when it cannot.
+void setup();
+void title_screen(const title_page& page);
+void text_title(const title_page& page);
+// Back to the text screen after the page.
+void restorecrtmode();
+
+// The framebuffer the page is drawn on while graphics are on, else null.
+platform::Framebuffer* graphics_screen();
+// Fills the globals for fb as setup does, and draws on it from now on
+// (tests and benchmarks draw a page without a front end showing it).
+void use_framebuffer(platform::Framebuffer* fb);
+
+int draw_kavex(int x, int y, int size, int fill);
+int kavex_width(int size);
+void draw_letter(int x, int y, int size, int npoints, const int* l, int fill);
+void shadowbox(int x1, int y1, int x2, int y2);
+void background(TitleArt art);
+void graphline();       // the heater page's warm-up curve
+void graphline(int y);  // one ray of the table page's fan
+void on_off();
+void pause(int delay);  // delay clock ticks of 1/18.2 s
+
+}  // namespace tool

@@ -1,0 +1,208 @@
+// Showing a framebuffer on a terminal: detection from the terminal's
+// answers, the half-block encoder and the image formats.
+#include "platform/graphics_terminal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/adapter.h"
+#include "platform/headless.h"
+#include "tool/title.h"
+
+using namespace platform;
+
+TEST(GraphicsDetection, RepliesAreTakenOutOfTheInput) {
+    struct Case {
+        const char* input;
+        bool da1, sixel, geometry, kitty;
+        int cell_w, cell_h;
+        const char* rest;
+    };
+    const Case cases[] = {
+        {"\x1b[?62;4;9;22c", true, true, false, false, 0, 0, ""},                 // xterm -ti vt340
+        {"\x1b[?64;1;9;15;21;22c", true, false, false, false, 0, 0, ""},          // plain xterm: no 4
+        {"\x1b[?4;6c", true, false, false, false, 0, 0, ""},                      // 4 only as the class
+        {"\x1b[?2;0;1000;1000S\x1b[?65;4c", true, true, true, false, 0, 0, ""},   // foot
+        {"\x1b[?2;3;0S\x1b[?62c", true, false, false, false, 0, 0, ""},           // geometry refused
+        {"\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;c", true, false, false, true, 10, 20, ""},  // kitty
+        {"\x1b_Gi=31;ENOTSUPPORTED\x1b\\\x1b[?1;2c", true, false, false, false, 0, 0, ""},
+        {"q\x1b[A\x1b[?62;4c", true, true, false, false, 0, 0, "q\x1b[A"},          // keys typed meanwhile
+        {"", false, false, false, false, 0, 0, ""},                                  // no answer
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.input)));
+        std::string rest;
+        GraphicsReplies r = parse_graphics_replies(c.input, rest);
+        EXPECT_EQ(r.da1, c.da1);
+        EXPECT_EQ(r.da1_sixel, c.sixel);
+        EXPECT_EQ(r.sixel_geometry, c.geometry);
+        EXPECT_EQ(r.kitty, c.kitty);
+        EXPECT_EQ(r.cell_w, c.cell_w);
+        EXPECT_EQ(r.cell_h, c.cell_h);
+        EXPECT_EQ(rest, c.rest);
+    }
+}
+
+TEST(GraphicsDetection, BestWayForTheTerminal) {
+    GraphicsReplies none, kitty, sixel;
+    kitty.kitty = true;
+    sixel.da1_sixel = true;
+    struct Case {
+        const GraphicsReplies* r;
+        ColorMode mode;
+        const char* term;
+        bool utf8;
+        GraphicsKind want;
+    };
+    const Case cases[] = {
+        {&kitty, ColorMode::truecolor, "xterm-kitty", true, GraphicsKind::kitty},
+        {&sixel, ColorMode::xterm256, "xterm-256color", false, GraphicsKind::sixel},  // images need no UTF-8
+        {&none, ColorMode::truecolor, "mlterm", true, GraphicsKind::sixel},
+        {&none, ColorMode::xterm256, "tmux-256color", true, GraphicsKind::halfblock},
+        {&none, ColorMode::ansi8, "ansi", true, GraphicsKind::halfblock},
+        {&none, ColorMode::ansi16, "xterm", false, GraphicsKind::none},              // non-UTF-8 locale
+        {&kitty, ColorMode::mono, "xterm-kitty", true, GraphicsKind::none},          // monochrome forced
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(choose_graphics(*c.r, c.mode, c.term, c.utf8), c.want) << c.term;
+
+    EXPECT_TRUE(utf8_locale(nullptr, nullptr, "en_US.UTF-8"));
+    EXPECT_TRUE(utf8_locale("", "C.utf8", "C"));
+    EXPECT_FALSE(utf8_locale("C", nullptr, "en_US.UTF-8"));  // LC_ALL wins
+    EXPECT_FALSE(utf8_locale(nullptr, nullptr, "de_DE.ISO-8859-1"));
+    EXPECT_FALSE(utf8_locale(nullptr, nullptr, nullptr));
+    EXPECT_TRUE(title_skipped_by_env("1"));
+    EXPECT_FALSE(title_skipped_by_env("0"));
+    EXPECT_FALSE(title_skipped_by_env(""));
+    EXPECT_FALSE(title_skipped_by_env(nullptr));
+}
+
+namespace {
+
+size_t count_of(const std::string& s, const std::string& part) {
+    size_t n = 0;
+    for (size_t i = s.find(part); i != std::string::npos; i = s.find(part, i + 1)) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(HalfBlocks, DotsAreAreaAveragedAndOnlyChangesAreSent) {
+    Framebuffer fb(VGA);  // dots of 8 x 9.6 pixels: dot row 0 is pixel rows 0..9
+    fb.set_fill_style(SOLID_FILL, 15);
+    fb.bar(0, 0, 3, 9);    // the left half of dot (0, 0): grey
+    fb.bar(8, 0, 15, 10);  // dot (1, 0) and one row of dot (1, 1)
+    fb.bar(0, 470, 7, 479);
+    HalfBlockEncoder e(ColorMode::truecolor);
+    std::string first = e.update(fb, 0);
+    EXPECT_EQ(e.dot(0, 0), 0x808080u);
+    EXPECT_EQ(e.dot(1, 0), 0xFFFFFFu);
+    EXPECT_EQ(e.dot(1, 1), 0x1A1A1Au);  // 8 of its 80 pixels white
+    EXPECT_EQ(e.dot(2, 0), 0u);
+    EXPECT_EQ(e.dot(0, 49), 0xFFFFFFu);
+    EXPECT_EQ(count_of(first, "\xE2\x96\x80") + count_of(first, "\xE2\x96\x84") + count_of(first, "\xE2\x96\x88") +
+                  count_of(first, " "),
+              80u * 25u);
+    EXPECT_TRUE(e.update(fb, 0).empty());  // nothing changed
+
+    fb.set_rgb_palette(15, 0, 63, 0);  // green: three cells change, only they are sent
+    std::string next = e.update(fb, 0);
+    EXPECT_EQ(e.dot(1, 0), 0x00FF00u);
+    EXPECT_LT(next.size(), 150u);
+    EXPECT_EQ(count_of(next, "H"), 2u);  // cells (1, 1) and (2, 1) at once, then (1, 25)
+    EXPECT_NE(next.find("\x1b[25;1H"), std::string::npos);
+}
+
+TEST(HalfBlocks, AFrameKeepsToItsLimitAndTheRestFollows) {
+    Framebuffer fb(VGA);
+    HalfBlockEncoder e(ColorMode::truecolor, 1000);
+    e.update(fb, 0);
+    for (int x = 0; x < 640; x += 16) {  // every other dot column changes
+        fb.set_fill_style(SOLID_FILL, 1 + x / 16 % 14);
+        fb.bar(x, 0, x + 7, 479);
+    }
+    Framebuffer final_fb = fb;
+    size_t frames = 0;
+    for (std::string s = e.update(fb, 0); !s.empty(); s = e.update(fb, 0), ++frames) ASSERT_LE(s.size(), 1000u);
+    EXPECT_GT(frames, 2u);
+    HalfBlockEncoder fresh(ColorMode::truecolor);
+    fresh.update(final_fb, 0);
+    for (int y = 0; y < 50; ++y)
+        for (int x = 0; x < 80; ++x) ASSERT_EQ(e.dot(x, y), fresh.dot(x, y));
+}
+
+TEST(HalfBlocks, ColourModesQuantiseTheAverage) {
+    Framebuffer fb(VGA);
+    fb.set_fill_style(SOLID_FILL, 4);  // red (170, 0, 0)
+    fb.bar(0, 0, 639, 479);
+    HalfBlockEncoder e16(ColorMode::ansi16), e256(ColorMode::xterm256);
+    std::string s16 = e16.update(fb, 0);
+    EXPECT_EQ(e16.dot(5, 5), 4u);
+    EXPECT_NE(s16.find("\x1b[41m"), std::string::npos);  // ANSI red background
+    e256.update(fb, 0);
+    EXPECT_EQ(e256.dot(5, 5), 124u);
+}
+
+TEST(HalfBlocks, TitlePagesKeepToTheirByteBudgets) {
+    ASSERT_TRUE(register_fonts());
+    struct Case {
+        ColorMode mode;
+        int adapter;
+    };
+    const Case cases[] = {{ColorMode::truecolor, VGA}, {ColorMode::xterm256, VGA}, {ColorMode::ansi16, EGA},
+                          {ColorMode::ansi8, CGA}};
+    for (const Case& c : cases) {
+        for (tool::TitleArt art : {tool::TitleArt::heater_trace, tool::TitleArt::ray_fan}) {
+            SCOPED_TRACE(static_cast<int>(c.mode) * 10 + static_cast<int>(art));
+            Headless hl;
+            Framebuffer fb(c.adapter);
+            tool::use_framebuffer(&fb);
+            HalfBlockEncoder e(c.mode);
+            // the first frame the user sees: the art with the boxes and the finished curve
+            tool::title_page page{art, "Heater Sizer", {"Kavex Products, Inc.", "a", "b", "c", "d", "Press"}, {}};
+            hl.run([&] { tool::title_screen(page); });
+            EXPECT_LE(e.update(fb, 0).size(), 40u * 1024);
+            // the pulse of the heater trace
+            for (int k = 0; k < 24; ++k) {
+                fb.set_rgb_palette(4, 61 - k, 40 - k, 0);
+                ASSERT_LE(e.update(fb, 0).size(), 8u * 1024);
+            }
+            tool::use_framebuffer(nullptr);
+        }
+    }
+}
+
+TEST(Images, SixelRunsPerColourAndBand) {
+    Framebuffer fb(VGA);
+    fb.set_fill_style(SOLID_FILL, 15);
+    fb.bar(0, 0, 319, 479);  // the left half white
+    std::string s = sixel_image(fb, 12, 6);
+    EXPECT_TRUE(s.starts_with("\x1bP0;1;0q\"1;1;12;6#0;2;0;0;0"));
+    EXPECT_NE(s.find("#15;2;100;100;100"), std::string::npos);
+    // one band: colour 0 on the right six columns, colour 15 on the left six
+    EXPECT_NE(s.find("#0!6?!6~$#15!6~$-\x1b\\"), std::string::npos);
+}
+
+TEST(Images, KittyImageIsChunkedZlibRgb) {
+    Framebuffer fb(VGA);
+    std::string s = kitty_image(fb, 80, 25);
+    EXPECT_TRUE(s.starts_with("\x1b_Ga=T,f=24,o=z,i=1,p=1,q=2,C=1,s=640,v=480,c=80,r=25,"));
+    EXPECT_TRUE(s.ends_with("\x1b\\"));
+    EXPECT_LT(s.size(), 20000u);  // a black screen is almost nothing
+
+    // deflate with fixed codes: "aaaaaa" is a literal then a run of 5 at distance 1... here 3
+    std::vector<uint8_t> z = zlib_compress({'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c'}, 0);
+    EXPECT_EQ(z[0], 0x78);
+    EXPECT_EQ(z[1], 0x01);
+    // adler-32 of "abcabcabc"
+    uint32_t a = 1, b = 0;
+    for (char c : std::string("abcabcabc")) {
+        a = (a + static_cast<uint8_t>(c)) % 65521;
+        b = (b + a) % 65521;
+    }
+    uint32_t tail = static_cast<uint32_t>(z[z.size() - 4]) << 24 | static_cast<uint32_t>(z[z.size() - 3]) << 16 |
+                    static_cast<uint32_t>(z[z.size() - 2]) << 8 | z[z.size() - 1];
+    EXPECT_EQ(tail, b << 16 | a);
+    EXPECT_EQ(base64({'M', 'a', 'n', 'M'}), "TWFuTQ==");
+}
