@@ -5,12 +5,12 @@ int main(int argc, char** argv) {
     platform::TerminalProgram prog{
         "rtd",
         KAVEX_VERSION,
-        "Usage: rtd [--color=MODE] [TABLEFILE]\n"
+        "Usage: rtd [-h] [-V] [--color=MODE] [--] [TABLEFILE]\n"
         "Ohmtable: resistance/temperature tables for RTD sensors.\n"
         "  TABLEFILE      a table file to load at start, opened as typed\n"
         "  --color=MODE   truecolor, 256, 16, 8 or mono (default: detected)\n"
-        "  --help         show this help and exit\n"
-        "  --version      show the version and exit\n",
+        "  -h, --help     show this help and exit\n"
+        "  -V, --version  show the version and exit\n",
         [](int c, char** v) { rtd::rtd_main(c, v); },
     };
     return platform::terminal_main(argc, argv, prog);

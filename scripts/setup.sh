@@ -3,7 +3,10 @@
 # are missing), then configures and builds. Safe to run again.
 set -eu
 
-PACKAGES="g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev"
+# clang and its runtime: the fuzz targets; groff-base, man-db: the manual
+# page checks; dpkg-dev: the package (dpkg-shlibdeps).
+PACKAGES="g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+          clang libclang-rt-14-dev groff-base man-db dpkg-dev"
 
 missing=""
 for p in $PACKAGES; do
