@@ -5,8 +5,8 @@
 # itself (minimal systems may leave them out when installing).
 # Usage: install_check.sh PACKAGE.deb E2E_TESTS
 set -eu
-deb=$1
-e2e=$2
+deb=$(realpath "$1")
+e2e=$(realpath "$2")
 unpacked=$(mktemp -d)
 installed=0
 cleanup() {
