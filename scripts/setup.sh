@@ -3,7 +3,11 @@
 # are missing), then configures and builds. Safe to run again.
 set -eu
 
-PACKAGES="g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev hershey-fonts-data libhersheyfont-dev"
+# clang and its runtime: the fuzz targets; groff-base, man-db: the manual
+# page checks; dpkg-dev: the package (dpkg-shlibdeps); hershey-fonts-data and
+# libhersheyfont-dev: the stroked fonts of the title pages.
+PACKAGES="g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
+          hershey-fonts-data libhersheyfont-dev clang libclang-rt-14-dev groff-base man-db dpkg-dev"
 
 missing=""
 for p in $PACKAGES; do

@@ -6,13 +6,13 @@ int main(int argc, char** argv) {
     platform::TerminalProgram prog{
         "watt",
         KAVEX_VERSION,
-        "Usage: watt [--color=MODE] [--no-title] [WORKSHEET]\n"
+        "Usage: watt [-h] [-V] [--color=MODE] [--no-title] [--] [WORKSHEET]\n"
         "Heater Sizer: estimates the heater power a device needs.\n"
         "  WORKSHEET      a worksheet file to load at start, opened as typed\n"
         "  --color=MODE   truecolor, 256, 16, 8 or mono (default: detected)\n"
         "  --no-title     start without the title page (also KAVEX_NO_TITLE=1)\n"
-        "  --help         show this help and exit\n"
-        "  --version      show the version and exit\n"
+        "  -h, --help     show this help and exit\n"
+        "  -V, --version  show the version and exit\n"
         "F2 in the program shows the instructions. Example worksheets, explained\n"
         "there as Example 1 to 6, open by name from any directory:\n"
         "  watt REFLOW.WAT   (also DISTILL, LENS, OUTDOOR, LCD and WAX .WAT)\n"

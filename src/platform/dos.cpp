@@ -9,6 +9,9 @@
 #ifndef KAVEX_DATA_DIR
 #define KAVEX_DATA_DIR "/usr/local/share/kavex"
 #endif
+#ifndef KAVEX_DATA_FROM_BIN
+#define KAVEX_DATA_FROM_BIN "../share/kavex"
+#endif
 
 namespace platform {
 
@@ -26,7 +29,8 @@ std::string executable_dir() {
     if (n <= 0) return "";
     std::string path(buf.data(), static_cast<size_t>(n));
     size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash);
+    if (slash == std::string::npos) return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::string with_case(const std::string& name, int (*f)(int)) {
@@ -37,10 +41,10 @@ std::string with_case(const std::string& name, int (*f)(int)) {
 
 }  // namespace
 
-std::string find_data_file(const std::string& name) {
+std::vector<std::string> data_file_dirs(const char* path_env, const std::string& exe_dir) {
     std::vector<std::string> dirs{"."};
-    if (const char* path = std::getenv("PATH")) {
-        std::string p = path;
+    if (path_env) {
+        std::string p = path_env;
         size_t start = 0;
         for (;;) {
             size_t colon = p.find(':', start);
@@ -50,10 +54,16 @@ std::string find_data_file(const std::string& name) {
             start = colon + 1;
         }
     }
-    std::string exe = executable_dir();
-    if (!exe.empty()) dirs.push_back(exe);
+    if (!exe_dir.empty()) {
+        dirs.push_back(exe_dir);
+        dirs.push_back(exe_dir + "/" KAVEX_DATA_FROM_BIN);
+    }
     dirs.push_back(KAVEX_DATA_DIR);
+    return dirs;
+}
 
+std::string find_data_file(const std::string& name) {
+    const std::vector<std::string> dirs = data_file_dirs(std::getenv("PATH"), executable_dir());
     const std::string names[] = {name, with_case(name, ::tolower), with_case(name, ::toupper)};
     for (const std::string& dir : dirs)
         for (const std::string& n : names) {

@@ -1,6 +1,7 @@
 // File-system services the programs ask of the operating system.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -12,8 +13,13 @@ std::string current_directory();
 namespace platform {
 
 // Finds a data file: the current directory, then each directory of PATH,
-// then beside the executable, then the installed data directory. The name
-// matches as given, in lower case or in upper case. "" when not found.
+// then beside the executable, then the data directory of the tree the
+// executable is installed in, then the one configured at build time. The
+// name matches as given, in lower case or in upper case. "" when not found.
 std::string find_data_file(const std::string& name);
+
+// The directories find_data_file tries, in order, for a PATH value (may be
+// null) and the directory of the executable (may be "").
+std::vector<std::string> data_file_dirs(const char* path_env, const std::string& exe_dir);
 
 }  // namespace platform

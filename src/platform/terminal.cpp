@@ -394,8 +394,11 @@ TerminalOptions parse_terminal_options(int argc, char** argv) {
         std::string_view a = argv[i];
         if (options && a == "--") {
             options = false;
-        } else if (options && (a == "--help" || a == "--version")) {
-            o.action = a == "--help" ? TerminalOptions::help : TerminalOptions::version;
+        } else if (options && (a == "-h" || a == "--help")) {
+            o.action = TerminalOptions::help;
+            break;
+        } else if (options && (a == "-V" || a == "--version")) {
+            o.action = TerminalOptions::version;
             break;
         } else if (options && a == "--no-title") {
             o.no_title = true;
@@ -406,6 +409,11 @@ TerminalOptions parse_terminal_options(int argc, char** argv) {
                 o.bad_arg = argv[i];
                 break;
             }
+        } else if (options && a.size() > 1 && a[0] == '-') {
+            // A lone "-" is a file name, as everywhere else.
+            o.action = TerminalOptions::bad_option;
+            o.bad_arg = argv[i];
+            break;
         } else {
             o.args.push_back(argv[i]);
         }
@@ -423,6 +431,13 @@ int terminal_main(int argc, char** argv, const TerminalProgram& prog) {
         std::fprintf(stderr, "%s: unknown colour mode in '%s' (use --color=truecolor, 256, 16, 8 or mono)\n", prog.name,
                      o.bad_arg);
         return 2;
+    case TerminalOptions::bad_option: {
+        std::string_view usage = prog.usage;
+        usage = usage.substr(0, usage.find('\n'));
+        std::fprintf(stderr, "%s: unknown option '%s'. %.*s\n", prog.name, o.bad_arg, static_cast<int>(usage.size()),
+                     usage.data());
+        return 2;
+    }
     case TerminalOptions::run: break;
     }
 

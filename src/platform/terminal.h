@@ -31,8 +31,9 @@ struct TerminalProgram {
     std::function<void(int argc, char** argv)> run;
 };
 
-// Handles --help and --version (status 0) and takes --color=MODE out of the
-// arguments (an unknown MODE: status 2). Refuses with status 1 when standard
+// Handles -h/--help and -V/--version (status 0) and takes --color=MODE out
+// of the arguments; an unknown option or MODE gives a one-line usage error
+// on standard error and status 2. "--" ends the options. Refuses with status 1 when standard
 // input or output is not a terminal or TERM is unset, empty or "dumb".
 // Otherwise runs prog.run on the terminal with the remaining arguments and
 // returns 0 when it returns, the terminal restored.
@@ -40,9 +41,9 @@ int terminal_main(int argc, char** argv, const TerminalProgram& prog);
 
 // The command line as terminal_main sees it.
 struct TerminalOptions {
-    enum Action { run, help, version, bad_color } action = run;
+    enum Action { run, help, version, bad_color, bad_option } action = run;
     std::optional<ColorMode> color;  // forced by --color=MODE
-    const char* bad_arg = nullptr;   // the --color argument refused
+    const char* bad_arg = nullptr;   // the argument refused
     bool no_title = false;           // --no-title
     std::vector<char*> args;         // argv[0] and the arguments left, null-ended
 };

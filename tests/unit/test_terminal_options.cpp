@@ -58,6 +58,13 @@ TEST(TerminalOptions, HelpVersionAndBadColour) {
              {{"watt", "--color="}, TerminalOptions::bad_color},
              {{"watt", "--color"}, TerminalOptions::bad_color},
              {{"watt", "--", "--help"}, TerminalOptions::run},
+             {{"watt", "-h"}, TerminalOptions::help},
+             {{"rtd", "-V"}, TerminalOptions::version},
+             {{"watt", "--bogus"}, TerminalOptions::bad_option},
+             {{"watt", "-x", "--help"}, TerminalOptions::bad_option},
+             {{"watt", "-hV"}, TerminalOptions::bad_option},
+             {{"watt", "--", "-x"}, TerminalOptions::run},
+             {{"watt", "-"}, TerminalOptions::run},
          }) {
         Argv a(c.args);
         EXPECT_EQ(parse_terminal_options(a.argc(), a.argv()).action, c.action) << c.args.back();
@@ -84,6 +91,13 @@ TEST(TerminalOptions, MainAnswersHelpAndVersionAndRefusesWithoutATerminal) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(terminal_main(bad.argc(), bad.argv(), prog), 2);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("--color=blue"), std::string::npos);
+
+    Argv bogus({"watt", "--bogus", "X.WAT"});
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(terminal_main(bogus.argc(), bogus.argv(), prog), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "watt: unknown option '--bogus'. Usage: watt [FILE]\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
 
     // standard input from /dev/null
     int saved = dup(STDIN_FILENO);
