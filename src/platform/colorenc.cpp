@@ -32,8 +32,8 @@ void add_rgb(std::string& s, int layer, Rgb c) {
     add(s, c.b);
 }
 
-void mono(std::string& s, int fg, int bg) {
-    bool reverse = (bg & 7) == 7 && (fg & 7) == 0;
+void mono(std::string& s, int fg, int bg, bool bar = false) {
+    bool reverse = ((bg & 7) == 7 && (fg & 7) == 0) != bar;
     if (fg & 8) add(s, 1);
     if (!reverse && (fg & 7) == 1) add(s, 4);
     if (reverse) add(s, 7);
@@ -54,6 +54,13 @@ int xterm256_index(Rgb c) {
         }
     }
     return best;
+}
+
+std::string sgr_bar(uint8_t attr, ColorMode mode) {
+    if (mode != ColorMode::mono) return sgr(attr, mode);
+    std::string s = "\x1b[0";
+    mono(s, attr & 0x0F, attr >> 4, true);
+    return s + 'm';
 }
 
 bool hides_text(uint8_t attr, ColorMode mode) { return mode == ColorMode::mono && (attr & 0x77) == 0; }

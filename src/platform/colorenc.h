@@ -26,6 +26,11 @@ inline constexpr std::array<Rgb, 16> dos_palette = {{
 // it never depends on what was set before.
 std::string sgr(uint8_t attr, ColorMode mode);
 
+// The SGR for a cell of the cell cursor. In monochrome it is sgr with
+// reverse video turned over, so the bar differs from cells of its attribute;
+// in colour the attribute shows the bar already.
+std::string sgr_bar(uint8_t attr, ColorMode mode);
+
 // Whether attr shows no character in this mode (the monochrome adapter's
 // black on black); such cells are written as blanks.
 bool hides_text(uint8_t attr, ColorMode mode);
