@@ -86,6 +86,7 @@ void router() {
         case 'h':
         case KEY_ALT_H: run(menu_commands.rthelp); break;
         case 'x':
+        case key::CTRL_C:
         case KEY_ALT_X: quit();
         case KEY_PGUP:
             if (first > min + 0.0001f) {
