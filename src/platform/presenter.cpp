@@ -154,7 +154,7 @@ void Presenter::compose(const Screen& screen, const Cursor& cursor) {
         if (v == skip) continue;
         for (int c = 0; c < SCREEN_COLS; ++c) {
             Cell cell = screen[v][c];
-            bool on_bar = v == bar.row && c >= bar.col && c < bar.col + bar.len;
+            bool on_bar = v == bar.row && c >= bar.col && c < bar.col + bar.len && cell.attr == bar.attr;
             frame_[r][c] = Out{is_notice(v, c) ? uint8_t{' '} : cell.ch,
                                static_cast<uint16_t>(cell.attr + (on_bar ? 256 : 0))};
         }

@@ -28,10 +28,12 @@ struct Cursor {
 extern Cursor video_cursor;
 
 // The cells of the program's cell cursor (row and column 0-based, row -1:
-// none). A monochrome scheme may give the bar and the cells around it one
-// attribute; the front end shows these cells marked all the same.
+// none) and the attribute it was painted in. A monochrome scheme may give the
+// bar and the cells around it one attribute; the front end shows those of
+// these cells that still hold it (not a window opened over them) marked.
 struct Bar {
     int row = -1, col = 0, len = 0;
+    int attr = -1;
 };
 extern Bar video_bar;
 

@@ -404,12 +404,15 @@ TEST(Presenter, MonochromeBarDiffersFromCellsOfItsAttribute) {
     Screen s;
     fill(s, ' ', 0x78);
     write(s, 4, 21, "  12.5    ", 0x78);
-    video_bar = Bar{4, 21, 10};
+    s[4][30].attr = 0x02;  // a window over the end of the bar keeps its own look
+    video_bar = Bar{4, 21, 10, 0x78};
     Presenter p(ColorMode::mono);
     std::string out = p.update(s, Cursor{21, 4, true});
     video_bar = Bar{};
     EXPECT_NE(sgr_bar(0x78, ColorMode::mono), sgr(0x78, ColorMode::mono));
-    EXPECT_NE(out.find(sgr_bar(0x78, ColorMode::mono) + "  12.5    " + sgr(0x78, ColorMode::mono)), std::string::npos)
+    EXPECT_NE(out.find(sgr_bar(0x78, ColorMode::mono) + "  12.5   " + sgr(0x02, ColorMode::mono) + " " +
+                       sgr(0x78, ColorMode::mono)),
+              std::string::npos)
         << testing::PrintToString(out);
     EXPECT_EQ(sgr_bar(0x47, ColorMode::ansi16), sgr(0x47, ColorMode::ansi16));
     // the bar removed: its cells are written again in the cells' own attribute
