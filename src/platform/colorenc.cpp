@@ -41,6 +41,27 @@ void mono(std::string& s, int fg, int bg, bool bar = false) {
 
 }  // namespace
 
+std::string cga_palette_osc() {
+    static const char hex[] = "0123456789abcdef";
+    std::string s;
+    auto two = [&](uint8_t v) {
+        s += hex[v >> 4];
+        s += hex[v & 15];
+    };
+    for (int ansi = 0; ansi < 16; ++ansi) {
+        int dos = (ansi & 8) | ansi_base(ansi & 7);  // the swap of red and blue is its own inverse
+        const Rgb& c = dos_palette[static_cast<size_t>(dos)];
+        s += "\x1b]4;" + std::to_string(ansi) + ";rgb:";
+        two(c.r);
+        s += '/';
+        two(c.g);
+        s += '/';
+        two(c.b);
+        s += '\x07';
+    }
+    return s;
+}
+
 int xterm256_index(Rgb c) {
     int best = 16;
     long best_d = -1;

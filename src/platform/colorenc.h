@@ -35,6 +35,10 @@ std::string sgr_bar(uint8_t attr, ColorMode mode);
 // black on black); such cells are written as blanks.
 bool hides_text(uint8_t attr, ColorMode mode);
 
+// OSC 4 sequences that set the terminal's 16 colours to dos_palette, in the
+// places the 16- and 8-colour modes use for each DOS colour.
+std::string cga_palette_osc();
+
 // The nearest colour of the xterm 6x6x6 cube and grey ramp (16..255); the
 // system colours 0..15 are skipped because themes remap them.
 int xterm256_index(Rgb c);
