@@ -244,6 +244,12 @@ Rgb PtyTerminal::bg(int col, int row) const {
     return to_rgb(screen_, cell.bg);
 }
 
+bool PtyTerminal::reverse(int col, int row) const {
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+    return cell.attrs.reverse;
+}
+
 bool PtyTerminal::canonical_mode() const {
     struct termios t {};
     tcgetattr(master_, &t);

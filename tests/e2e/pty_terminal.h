@@ -56,6 +56,8 @@ public:
     std::string screen_text() const;
     Rgb fg(int col, int row) const;
     Rgb bg(int col, int row) const;
+    bool reverse(int col, int row) const;
+    int rows() const { return rows_; }
     bool altscreen() const { return altscreen_; }
     bool cursor_visible() const { return cursor_visible_; }
 
