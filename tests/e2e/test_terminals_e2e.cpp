@@ -48,10 +48,11 @@ TEST(Locale, LangCSendsNoUtf8AndDrawsLinesWithDecGraphics) {
     expect_ended_clean(term);
 }
 
-TEST(Locale, Latin1ShowsDegreesInLatin1) {
+TEST(Locale, ALocaleThatIsNotInstalledIsTakenAsAscii) {
     PtyTerminal term(80, 25, false);
-    start_watt(term, {"TERM=xterm", "LANG=C", "LC_ALL=C"});
-    EXPECT_FALSE(has(term.output(), "\xb0"));
+    start_watt(term, {"TERM=xterm", "LANG=xx_XX.UTF-8"});
+    for (unsigned char c : term.output()) ASSERT_LT(c, 0x80);
+    EXPECT_EQ(term.text(0, 4, 17), "Ambient temp, °F:");
     term.send("\x1b[21~");
     expect_ended_clean(term);
 }
