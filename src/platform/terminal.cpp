@@ -358,6 +358,10 @@ Terminal::Terminal(ColorMode mode, int esc_delay_ms)
         std::string ask = size_request(std::max(rows_, SCREEN_ROWS), std::max(cols_, SCREEN_COLS));
         write_all(tty.out, ask.data(), ask.size());
         asked_size_ = true;
+        // A terminal that takes it answers at once; not showing the short
+        // screen first spares a flash of it. One that does not costs the wait.
+        pollfd pf{tty.wake_r, POLLIN, 0};
+        ::poll(&pf, 1, 150);
     }
     // Few colours: the terminal's own blue and grey are not the screens'.
     // Where it answers a palette query, its 16 colours are set (on the reply).

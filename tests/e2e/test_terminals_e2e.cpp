@@ -83,7 +83,7 @@ TEST(ShortTerminal, RtdOn24LinesDropsTheEmptyRowBetweenTheBlocks) {
     ASSERT_TRUE(term.wait_for_text("Select Table")) << term.screen_text();
     // The chooser lies over the empty row: its rows all stay, the page's last goes.
     EXPECT_TRUE(has(term.screen_text(), "P1    Platinum:")) << term.screen_text();
-    EXPECT_TRUE(has(term.row_text(23), "Move cursor to table")) << term.screen_text();
+    EXPECT_TRUE(term.wait_for([&] { return has(term.row_text(23), "Move cursor to table"); })) << term.screen_text();
     term.send("\r");
     ASSERT_TRUE(term.wait_for_text(" -200.0   18.520")) << term.screen_text();
     EXPECT_EQ(term.text(0, 2, 7), " -200.0");
@@ -91,7 +91,7 @@ TEST(ShortTerminal, RtdOn24LinesDropsTheEmptyRowBetweenTheBlocks) {
     EXPECT_EQ(term.text(0, 12, 7), " -190.0");  // the second block follows at once
     EXPECT_EQ(term.text(0, 21, 7), " -181.0");
     EXPECT_EQ(term.text(0, 22, 14), "R/T Table:  P1");
-    EXPECT_TRUE(has(term.row_text(23), "Press the highlighted letter"));
+    EXPECT_TRUE(term.wait_for([&] { return has(term.row_text(23), "Press the highlighted letter"); }));
     EXPECT_TRUE(has(term.output(), "\x1b]2;Kavex Ohmtable version 1.0\x07"));
     term.send("x");
     expect_ended_clean(term);
