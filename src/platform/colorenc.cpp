@@ -32,14 +32,35 @@ void add_rgb(std::string& s, int layer, Rgb c) {
     add(s, c.b);
 }
 
-void mono(std::string& s, int fg, int bg) {
-    bool reverse = (bg & 7) == 7 && (fg & 7) == 0;
+void mono(std::string& s, int fg, int bg, bool bar = false) {
+    bool reverse = ((bg & 7) == 7 && (fg & 7) == 0) != bar;
     if (fg & 8) add(s, 1);
     if (!reverse && (fg & 7) == 1) add(s, 4);
     if (reverse) add(s, 7);
 }
 
 }  // namespace
+
+std::string cga_palette_osc() {
+    static const char hex[] = "0123456789abcdef";
+    std::string s;
+    auto two = [&](uint8_t v) {
+        s += hex[v >> 4];
+        s += hex[v & 15];
+    };
+    for (int ansi = 0; ansi < 16; ++ansi) {
+        int dos = (ansi & 8) | ansi_base(ansi & 7);  // the swap of red and blue is its own inverse
+        const Rgb& c = dos_palette[static_cast<size_t>(dos)];
+        s += "\x1b]4;" + std::to_string(ansi) + ";rgb:";
+        two(c.r);
+        s += '/';
+        two(c.g);
+        s += '/';
+        two(c.b);
+        s += '\x07';
+    }
+    return s;
+}
 
 int xterm256_index(Rgb c) {
     int best = 16;
@@ -54,6 +75,13 @@ int xterm256_index(Rgb c) {
         }
     }
     return best;
+}
+
+std::string sgr_bar(uint8_t attr, ColorMode mode) {
+    if (mode != ColorMode::mono) return sgr(attr, mode);
+    std::string s = "\x1b[0";
+    mono(s, attr & 0x0F, attr >> 4, true);
+    return s + 'm';
 }
 
 bool hides_text(uint8_t attr, ColorMode mode) { return mode == ColorMode::mono && (attr & 0x77) == 0; }

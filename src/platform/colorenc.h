@@ -26,9 +26,18 @@ inline constexpr std::array<Rgb, 16> dos_palette = {{
 // it never depends on what was set before.
 std::string sgr(uint8_t attr, ColorMode mode);
 
+// The SGR for a cell of the cell cursor. In monochrome it is sgr with
+// reverse video turned over, so the bar differs from cells of its attribute;
+// in colour the attribute shows the bar already.
+std::string sgr_bar(uint8_t attr, ColorMode mode);
+
 // Whether attr shows no character in this mode (the monochrome adapter's
 // black on black); such cells are written as blanks.
 bool hides_text(uint8_t attr, ColorMode mode);
+
+// OSC 4 sequences that set the terminal's 16 colours to dos_palette, in the
+// places the 16- and 8-colour modes use for each DOS colour.
+std::string cga_palette_osc();
 
 // The nearest colour of the xterm 6x6x6 cube and grey ramp (16..255); the
 // system colours 0..15 are skipped because themes remap them.

@@ -201,6 +201,7 @@ void reset() {
     st = State{};
     sync_cursor();
     video_cursor.visible = true;
+    platform::video_bar = {};
 }
 
 }  // namespace conio

@@ -36,7 +36,8 @@ void textmode_reset();
 // Hides or shows the hardware cursor.
 void set_cursor_visible(bool on);
 
-// Forgets queued key bytes and puts the console back to its start state.
+// Forgets queued key bytes and puts the console back to its start state
+// (no cell cursor marked).
 void reset();
 
 }  // namespace conio

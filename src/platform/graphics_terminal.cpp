@@ -113,15 +113,6 @@ GraphicsReplies parse_graphics_replies(std::string_view in, std::string& rest) {
     return r;
 }
 
-bool utf8_locale(const char* lc_all, const char* lc_ctype, const char* lang) {
-    const char* v = lc_all && *lc_all ? lc_all : lc_ctype && *lc_ctype ? lc_ctype : lang;
-    if (!v) return false;
-    std::string s;
-    for (const char* p = v; *p; ++p)
-        if (*p != '-' && *p != '_') s += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-    return contains(s, "utf8");
-}
-
 GraphicsKind choose_graphics(const GraphicsReplies& r, ColorMode mode, const char* term, bool utf8) {
     if (mode == ColorMode::mono) return GraphicsKind::none;
     if (r.kitty) return GraphicsKind::kitty;
@@ -547,7 +538,7 @@ GraphicsReplies probe_graphics(int in, int out, int timeout_ms, std::string& typ
     return r;
 }
 
-std::unique_ptr<GraphicsEncoder> start_terminal_graphics(int in, int out, ColorMode mode, std::string& typed) {
+std::unique_ptr<GraphicsEncoder> start_terminal_graphics(int in, int out, ColorMode mode, bool utf8, std::string& typed) {
     if (mode == ColorMode::mono) return nullptr;
     GraphicsReplies r = probe_graphics(in, out, 100, typed);
     winsize ws{};
@@ -555,7 +546,6 @@ std::unique_ptr<GraphicsEncoder> start_terminal_graphics(int in, int out, ColorM
         r.cell_w = ws.ws_xpixel / ws.ws_col;
         r.cell_h = ws.ws_ypixel / ws.ws_row;
     }
-    bool utf8 = utf8_locale(std::getenv("LC_ALL"), std::getenv("LC_CTYPE"), std::getenv("LANG"));
     switch (choose_graphics(r, mode, std::getenv("TERM"), utf8)) {
     case GraphicsKind::kitty: return std::make_unique<ImageEncoder>(GraphicsKind::kitty, r.cell_w, r.cell_h);
     case GraphicsKind::sixel: return std::make_unique<ImageEncoder>(GraphicsKind::sixel, r.cell_w, r.cell_h);

@@ -31,9 +31,6 @@ struct GraphicsReplies {
 // meanwhile) goes to rest.
 GraphicsReplies parse_graphics_replies(std::string_view input, std::string& rest);
 
-// Whether the locale (the first set of LC_ALL, LC_CTYPE, LANG) is UTF-8.
-bool utf8_locale(const char* lc_all, const char* lc_ctype, const char* lang);
-
 // The way to show graphics: none in monochrome; kitty or sixel when the
 // replies (or, for sixel, TERM naming a terminal known to have it) say so;
 // half blocks where the locale is UTF-8; else none.
@@ -118,7 +115,9 @@ std::string base64(const std::vector<uint8_t>& data);
 // for the answers; input that is not an answer is appended to typed.
 GraphicsReplies probe_graphics(int in, int out, int timeout_ms, std::string& typed);
 
-// The encoder for this terminal, or null when it can show no graphics.
-std::unique_ptr<GraphicsEncoder> start_terminal_graphics(int in, int out, ColorMode mode, std::string& typed);
+// The encoder for this terminal, or null when it can show no graphics;
+// utf8 tells whether the locale's character set is UTF-8.
+std::unique_ptr<GraphicsEncoder> start_terminal_graphics(int in, int out, ColorMode mode, bool utf8,
+                                                         std::string& typed);
 
 }  // namespace platform

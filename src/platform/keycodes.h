@@ -7,6 +7,8 @@ namespace platform {
 
 namespace key {
 constexpr int BACKSPACE = 8, TAB = 9, ENTER = 13, ESC = 27;
+// Ctrl-C is a key, the programs' exit command; Ctrl-Z suspends where it can.
+constexpr int CTRL_C = 3, CTRL_Z = 26;
 constexpr int CTRL_AT = 0x0300, SHIFT_TAB = 0x0F00;
 constexpr int F1 = 0x3B00, F2 = 0x3C00, F3 = 0x3D00, F4 = 0x3E00, F5 = 0x3F00;
 constexpr int F6 = 0x4000, F7 = 0x4100, F8 = 0x4200, F9 = 0x4300, F10 = 0x4400;

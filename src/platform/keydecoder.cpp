@@ -86,9 +86,15 @@ int ss3_key(uint8_t f) {
 
 }  // namespace
 
+// A lone ESC, or ESC with the one byte that can also be Alt with a letter
+// (ESC P, Alt+P, opens a device string), is settled after the short delay.
+uint64_t KeyDecoder::wait() const {
+    return state_ == State::esc || state_ == State::string_start ? delay_ : sequence_delay_;
+}
+
 // Bytes that arrive together (same time) always belong together, even with
 // a delay of 0.
-bool KeyDecoder::expired(uint64_t now_ms) const { return state_ != State::ground && now_ms > last_ms_ + delay_; }
+bool KeyDecoder::expired(uint64_t now_ms) const { return state_ != State::ground && now_ms > last_ms_ + wait(); }
 
 void KeyDecoder::feed(uint8_t byte, uint64_t now_ms) {
     if (expired(now_ms)) settle();
@@ -114,7 +120,7 @@ std::optional<int> KeyDecoder::poll(uint64_t now_ms) {
 
 std::optional<uint64_t> KeyDecoder::deadline() const {
     if (state_ == State::ground) return std::nullopt;
-    return last_ms_ + delay_ + 1;
+    return last_ms_ + wait() + 1;
 }
 
 void KeyDecoder::clear() {
@@ -122,11 +128,23 @@ void KeyDecoder::clear() {
     state_ = State::ground;
 }
 
+bool KeyDecoder::take_palette_reply() {
+    bool r = palette_reply_;
+    palette_reply_ = false;
+    return r;
+}
+
+// A byte with the eighth bit set by a terminal that sends Alt that way.
+void KeyDecoder::meta(uint8_t b) {
+    if (int a = alt_key(b & 0x7F)) emit(a);
+}
+
 // What an unfinished sequence means once nothing more has come.
 void KeyDecoder::settle() {
     if (state_ == State::esc) emit(key::ESC);
     else if (state_ == State::ss3 && nparams_ == 0) emit(alt_key('O'));
     else if (state_ == State::string_start && alt_key(intro_)) emit(alt_key(intro_));
+    else if (state_ == State::utf8 && lead_only_) meta(lead_);
     state_ = State::ground;
 }
 
@@ -146,16 +164,33 @@ void KeyDecoder::step(uint8_t b) {
         if (--skip_ == 0) state_ = State::ground;
         break;
     case State::string_start:
+        nstring_ = 0;
+        [[fallthrough]];
     case State::string:
         state_ = State::string;
-        if (b == ESC_BYTE) state_ = State::string_esc;
-        else if (b == 0x07 || b == 0x18 || b == 0x1A) state_ = State::ground;  // BEL ends, CAN/SUB cancel
+        if (b == ESC_BYTE) {
+            state_ = State::string_esc;
+        } else if (b == 0x07) {
+            end_string();
+        } else if (b == 0x18 || b == 0x1A) {
+            state_ = State::ground;  // CAN/SUB cancel
+        } else if (nstring_ < sizeof string_) {
+            string_[nstring_++] = static_cast<char>(b);
+        }
         break;
     case State::string_esc:
         state_ = State::ground;
-        if (b != '\\') after_esc(b);  // not ST: the ESC starts a new sequence
+        if (b == '\\') end_string();
+        else after_esc(b);  // not ST: the ESC starts a new sequence
         break;
     }
+}
+
+// A string sequence has ended; the palette reply is the one the terminal
+// front end waits for.
+void KeyDecoder::end_string() {
+    state_ = State::ground;
+    if (intro_ == ']' && nstring_ >= 2 && string_[0] == '4' && string_[1] == ';') palette_reply_ = true;
 }
 
 void KeyDecoder::ground(uint8_t b) {
@@ -163,21 +198,30 @@ void KeyDecoder::ground(uint8_t b) {
         state_ = State::esc;
     } else if (b < 0x80) {
         emit(ascii_key(b));
+    } else if (charset_ == Charset::latin1) {
+        if (int c = key_from_latin1(b)) emit(c);
+    } else if (charset_ == Charset::ascii) {
+        meta(b);
     } else if (b >= 0xC2 && b <= 0xF4) {
         more_ = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : 1;
         min_ = more_ == 3 ? 0x10000 : more_ == 2 ? 0x800 : 0x80;
         code_ = b & (0x3F >> more_);
+        lead_ = b;
+        lead_only_ = true;
         state_ = State::utf8;
+    } else {
+        meta(b);  // cannot start UTF-8
     }
-    // other bytes above 0x7F are not UTF-8 lead bytes: dropped
 }
 
 void KeyDecoder::utf8_byte(uint8_t b) {
     if ((b & 0xC0) != 0x80) {
         state_ = State::ground;
+        if (lead_only_) meta(lead_);
         ground(b);
         return;
     }
+    lead_only_ = false;
     code_ = (code_ << 6) | (b & 0x3F);
     if (--more_ > 0) return;
     state_ = State::ground;

@@ -2,20 +2,28 @@
 // byte (1..255, CP437 for non-ASCII), an extended key its scan code times 256.
 // One table serves xterm, VTE, kitty, alacritty, rxvt, screen, tmux and the
 // Linux console. Pure: the caller supplies the time, so a lone ESC (which is
-// Esc only once nothing follows it within the delay) can be tested.
+// Esc only once nothing follows it within the delay) can be tested. Two
+// delays: a lone ESC is Esc after the short one, but a sequence already under
+// way ("ESC [ 2") is given the long one before its bytes are given up, so a
+// slow link never types the rest of it into a field.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <optional>
 
+#include "platform/charset.h"
 #include "platform/keycodes.h"
 
 namespace platform {
 
 class KeyDecoder {
 public:
-    explicit KeyDecoder(int esc_delay_ms = 50) : delay_(static_cast<uint64_t>(esc_delay_ms)) {}
+    // Bytes above 0x7F are read in charset cs; where they cannot be a
+    // character there, they are 8-bit meta (Alt with the low seven bits).
+    explicit KeyDecoder(int esc_delay_ms = 50, Charset cs = Charset::utf8, int sequence_delay_ms = 1000)
+        : delay_(static_cast<uint64_t>(esc_delay_ms)), sequence_delay_(static_cast<uint64_t>(sequence_delay_ms)),
+          charset_(cs) {}
 
     void feed(uint8_t byte, uint64_t now_ms);
     void feed(const uint8_t* bytes, size_t n, uint64_t now_ms);
@@ -31,10 +39,16 @@ public:
     // Forgets pending bytes and keys.
     void clear();
 
+    // Whether the terminal has answered a palette query (OSC 4) since the
+    // last call.
+    bool take_palette_reply();
+
 private:
     enum class State { ground, esc, csi, ss3, linux_fkey, x10_mouse, string_start, string, string_esc, utf8 };
 
+    uint64_t wait() const;
     bool expired(uint64_t now_ms) const;
+    void meta(uint8_t b);
     void step(uint8_t b);
     void emit(int k) { keys_.push_back(k); }
     void ground(uint8_t b);
@@ -42,11 +56,13 @@ private:
     void csi_byte(uint8_t b);
     void ss3_byte(uint8_t b);
     void utf8_byte(uint8_t b);
+    void end_string();
     void finish_csi(uint8_t final_byte);
     void settle();
     int param(int i, int missing) const;
 
-    uint64_t delay_;
+    uint64_t delay_, sequence_delay_;
+    Charset charset_;
     State state_ = State::ground;
     uint64_t last_ms_ = 0;
     std::deque<int> keys_;
@@ -62,6 +78,11 @@ private:
     char32_t code_ = 0;       // UTF-8 code point so far
     int more_ = 0;            // UTF-8 continuation bytes still due
     char32_t min_ = 0;        // smallest code point the lead byte allows
+    uint8_t lead_ = 0;        // the UTF-8 lead byte, 8-bit meta if nothing follows
+    bool lead_only_ = false;
+    char string_[4]{};        // the first bytes of a string sequence
+    size_t nstring_ = 0;
+    bool palette_reply_ = false;
 };
 
 }  // namespace platform

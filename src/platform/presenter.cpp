@@ -52,37 +52,61 @@ void add_cup(std::string& s, int row, int col) {
 
 }  // namespace
 
-Presenter::Presenter(ColorMode mode) {
-    for (int a = 0; a < 256; ++a) {
-        auto attr = static_cast<uint8_t>(a);
-        sgr_[attr] = sgr(attr, mode);
-        hidden_[attr] = hides_text(attr, mode);
-        Glyph& g = glyphs_[attr];
-        g.len = utf8(cp437::to_unicode[attr], g.bytes);
+Presenter::Presenter(ColorMode mode, Charset cs) : charset_(cs) {
+    for (int p = 0; p < 512; ++p) {
+        auto attr = static_cast<uint8_t>(p & 0xFF);
+        sgr_[static_cast<size_t>(p)] = p < 256 ? sgr(attr, mode) : sgr_bar(attr, mode);
+        hidden_[static_cast<size_t>(p)] = hides_text(attr, mode);
+    }
+    for (int b = 0; b < 256; ++b) {
+        Glyph& g = glyphs_[static_cast<size_t>(b)];
+        if (cs == Charset::utf8) {
+            g.len = static_cast<uint8_t>(utf8(cp437::to_unicode[static_cast<size_t>(b)], g.bytes));
+            g.dec = false;
+        } else {
+            TermGlyph t = term_glyph(static_cast<uint8_t>(b), cs);
+            g.bytes[0] = static_cast<char>(t.byte);
+            g.len = 1;
+            g.dec = t.dec;
+        }
     }
     out_.reserve(16384);
 }
 
-const Presenter::Glyph& Presenter::glyph(const Cell& c) const { return glyphs_[hidden_[c.attr] ? ' ' : c.ch]; }
+void Presenter::set_rows(int rows) {
+    int r = rows < SCREEN_ROWS ? SCREEN_ROWS - 1 : SCREEN_ROWS;
+    if (r != rows_) valid_ = false;
+    rows_ = r;
+}
 
-void Presenter::put(const Cell& c) {
-    if (pen_ != c.attr) {
-        out_ += sgr_[c.attr];
-        pen_ = c.attr;
+const Presenter::Glyph& Presenter::glyph(const Out& c) const { return glyphs_[hidden_[c.pen] ? ' ' : c.ch]; }
+
+void Presenter::charset_to(bool dec) {
+    out_ += dec ? "\x1b(0" : "\x1b(B";
+    dec_on_ = dec;
+}
+
+void Presenter::put(const Out& c) {
+    if (pen_ != c.pen) {
+        out_ += sgr_[c.pen];
+        pen_ = c.pen;
     }
     const Glyph& g = glyph(c);
+    if (g.dec != dec_on_) charset_to(g.dec);
     out_.append(g.bytes, g.len);
 }
 
 // Moves to (row, col) the cheapest way: rewriting the few unchanged cells in
-// between when they need no SGR, else a forward move or a CUP.
-void Presenter::move_to(int row, int col, const Cell* line) {
+// between when they need no SGR or charset switch, else a forward move or a CUP.
+void Presenter::move_to(int row, int col, const Out* line) {
     if (at_row_ == row && at_col_ == col) return;
     if (at_row_ == row && at_col_ < col) {
         int gap = col - at_col_;
         size_t move_cost = 3 + digits(gap), rewrite_cost = 0;
-        for (int c = at_col_; c < col && rewrite_cost <= move_cost; ++c)
-            rewrite_cost = line[c].attr == pen_ ? rewrite_cost + glyph(line[c]).len : move_cost + 1;
+        for (int c = at_col_; c < col && rewrite_cost <= move_cost; ++c) {
+            const Glyph& g = glyph(line[c]);
+            rewrite_cost = line[c].pen == pen_ && g.dec == dec_on_ ? rewrite_cost + g.len : move_cost + 1;
+        }
         if (rewrite_cost <= move_cost) {
             for (int c = at_col_; c < col; ++c) put(line[c]);
         } else {
@@ -97,18 +121,81 @@ void Presenter::move_to(int row, int col, const Cell* line) {
     at_col_ = col;
 }
 
+// The frame the terminal should show, in its own rows.
+void Presenter::compose(const Screen& screen, const Cursor& cursor) {
+    const ShortScreen& ss = short_screen;
+    const bool fold = rows_ < SCREEN_ROWS;
+    const int notice_row = fold ? ss.notice_row - 1 : -1, notice_col = ss.notice_col - 1;
+    auto is_notice = [&](int r, int c) { return r == notice_row && notice_col >= 0 && c >= notice_col; };
+
+    int skip = -1;
+    if (fold) {
+        title_.clear();
+        if (notice_row >= 0 && notice_row < SCREEN_ROWS && notice_col >= 0 && notice_col < SCREEN_COLS) {
+            for (int c = notice_col; c < SCREEN_COLS; ++c) {
+                uint8_t ch = screen[notice_row][c].ch;
+                const Glyph& g = glyphs_[ch];
+                if (ch >= 0x20 && !g.dec) title_.append(g.bytes, g.len);
+                else title_ += ch < 0x20 ? ' ' : '?';
+            }
+            while (!title_.empty() && title_.back() == ' ') title_.pop_back();
+        }
+        int spare = ss.spare - 1;
+        bool blank = spare >= 0 && spare < SCREEN_ROWS;
+        for (int c = 0; blank && c < SCREEN_COLS; ++c)
+            blank = is_notice(spare, c) || screen[spare][c].ch == ' ' || screen[spare][c].ch == 0;
+        skip = blank ? spare : ss.fallback - 1;
+    }
+
+    cursor_ = Cursor{0, 0, false};
+    const Bar& bar = video_bar;
+    int r = 0;
+    for (int v = 0; v < SCREEN_ROWS && r < rows_; ++v) {
+        if (v == skip) continue;
+        for (int c = 0; c < SCREEN_COLS; ++c) {
+            Cell cell = screen[v][c];
+            bool on_bar = v == bar.row && c >= bar.col && c < bar.col + bar.len && cell.attr == bar.attr;
+            frame_[r][c] = Out{is_notice(v, c) ? uint8_t{' '} : cell.ch,
+                               static_cast<uint16_t>(cell.attr + (on_bar ? 256 : 0))};
+        }
+        // The toolkit parks the cursor at the top-left cell while a menu
+        // waits; no field starts there, so it is hidden there.
+        if (v == cursor.row && cursor.visible && cursor.col >= 0 && cursor.col < SCREEN_COLS && (v | cursor.col))
+            cursor_ = Cursor{cursor.col, r, true};
+        ++r;
+    }
+    if (!note_.empty()) {
+        Out* line = frame_[rows_ - 1];
+        for (int c = 0; c < SCREEN_COLS; ++c)
+            line[c] = Out{static_cast<size_t>(c) < note_.size() ? static_cast<uint8_t>(note_[static_cast<size_t>(c)])
+                                                                : uint8_t{' '},
+                          0x70};
+        if (cursor_.row == rows_ - 1) cursor_.visible = false;
+    }
+}
+
 const std::string& Presenter::update(const Screen& screen, const Cursor& cursor) {
+    compose(screen, cursor);
     out_.clear();
     bool full = !valid_;
     if (full) {
-        out_ += "\x1b[0m\x1b[H\x1b[2J";
+        out_ += "\x1b[0m";
+        if (charset_ != Charset::utf8) out_ += "\x1b(B";
+        out_ += "\x1b[H\x1b[2J";
         pen_ = -1;
+        dec_on_ = false;
         at_row_ = at_col_ = 0;
     }
-    for (int r = 0; r < SCREEN_ROWS; ++r) {
-        const Cell* line = screen[r];
-        Cell* old = shown_[r];
-        if (!full && std::memcmp(line, old, sizeof(Cell) * SCREEN_COLS) == 0) continue;
+    if (!title_.empty() && title_ != title_shown_) {
+        if (!title_sent_) out_ += "\x1b[22;0t";  // keep the user's title to put back
+        out_ += "\x1b]2;" + title_ + "\x07";
+        title_shown_ = title_;
+        title_sent_ = true;
+    }
+    for (int r = 0; r < rows_; ++r) {
+        const Out* line = frame_[r];
+        Out* old = shown_[r];
+        if (!full && std::equal(line, line + SCREEN_COLS, old)) continue;
         for (int c = 0; c < SCREEN_COLS; ++c) {
             if (!full && line[c] == old[c]) continue;
             move_to(r, c, line);
@@ -119,13 +206,13 @@ const std::string& Presenter::update(const Screen& screen, const Cursor& cursor)
         // the cursor's place after the last column differs between terminals
         if (at_col_ >= SCREEN_COLS) at_row_ = at_col_ = -1;
     }
+    if (dec_on_) charset_to(false);
 
-    bool on = cursor.visible && cursor.col >= 0 && cursor.col < SCREEN_COLS && cursor.row >= 0 &&
-              cursor.row < SCREEN_ROWS;
+    bool on = cursor_.visible;
     if (on) {
-        if (at_row_ != cursor.row || at_col_ != cursor.col) add_cup(out_, cursor.row, cursor.col);
-        at_row_ = cursor.row;
-        at_col_ = cursor.col;
+        if (at_row_ != cursor_.row || at_col_ != cursor_.col) add_cup(out_, cursor_.row, cursor_.col);
+        at_row_ = cursor_.row;
+        at_col_ = cursor_.col;
         if (full || !cursor_on_) out_ += "\x1b[?25h";
     } else if (full || cursor_on_) {
         out_ += "\x1b[?25l";
@@ -138,8 +225,10 @@ const std::string& Presenter::update(const Screen& screen, const Cursor& cursor)
 std::string too_small_screen(int cols, int rows) {
     cols = std::max(cols, 1);
     rows = std::max(rows, 1);
-    std::string msg = "Terminal too small: need " + std::to_string(SCREEN_COLS) + "x" + std::to_string(SCREEN_ROWS) +
-                      ", now " + std::to_string(cols) + "x" + std::to_string(rows);
+    std::string msg = "Terminal too small: need " + std::to_string(SCREEN_COLS) + "x" + std::to_string(SCREEN_ROWS - 1) +
+                      ", now " + std::to_string(cols) + "x" + std::to_string(rows) +
+                      ". Enlarge the window; in tmux, \"set status off\" gives a pane its last line back."
+                      " F10 or Esc leaves the program.";
 
     // Greedy word wrap; a word wider than the terminal is cut.
     std::vector<std::string> lines;

@@ -1,11 +1,16 @@
 // Brings the terminal from the frame it shows to the frame in video: only the
-// changed runs, a complete SGR where the attribute changes, CP437 shown as
-// UTF-8, the cursor placed last. The 80x25 screen sits at the top left; a
-// full repaint clears whatever lies beyond it. Pure: bytes out, no I/O.
+// changed runs, a complete SGR where the attribute changes, CP437 shown
+// through what the terminal's character set has (UTF-8, or DEC line graphics
+// with Latin-1 or ASCII), the cursor placed last. The 80x25 screen sits at
+// the top left; a full repaint clears whatever lies beyond it. On a terminal
+// of 24 lines one row is left out and the notice goes to the window title,
+// as short_screen says. Pure: bytes out, no I/O.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <string>
 
+#include "platform/charset.h"
 #include "platform/frontend.h"
 #include "platform/video.h"
 
@@ -13,7 +18,7 @@ namespace platform {
 
 class Presenter {
 public:
-    explicit Presenter(ColorMode mode);
+    explicit Presenter(ColorMode mode, Charset cs = Charset::utf8);
 
     // The bytes for this frame, to be written at once; empty when the
     // terminal already shows it. Valid until the next call.
@@ -23,30 +28,57 @@ public:
     // update clears it and paints every cell.
     void invalidate() { valid_ = false; }
 
+    // The terminal's lines: 25 or more show the whole screen, 24 the short one.
+    void set_rows(int rows);
+    // A line of text shown over the terminal's bottom line until cleared.
+    void set_note(const std::string& text) { note_ = text; }
+    // Whether a window title has been sent (and wants putting back at exit).
+    bool title_sent() const { return title_sent_; }
+
 private:
     struct Glyph {
         char bytes[4];
-        size_t len;
+        uint8_t len;
+        bool dec;  // a DEC Special Graphics byte
     };
+    // What one terminal cell shows: a character and a pen (the attribute,
+    // plus 256 for a cell of the bar).
+    struct Out {
+        uint8_t ch = ' ';
+        uint16_t pen = 7;
+        bool operator==(const Out&) const = default;
+    };
+    using Frame = Out[SCREEN_ROWS][SCREEN_COLS];
 
-    void move_to(int row, int col, const Cell* line);
-    void put(const Cell& c);
-    const Glyph& glyph(const Cell& c) const;
+    void compose(const Screen& screen, const Cursor& cursor);
+    void move_to(int row, int col, const Out* line);
+    void put(const Out& c);
+    void charset_to(bool dec);
+    const Glyph& glyph(const Out& c) const;
 
-    std::array<std::string, 256> sgr_;
-    std::array<bool, 256> hidden_{};
+    Charset charset_;
+    std::array<std::string, 512> sgr_;
+    std::array<bool, 512> hidden_{};
     std::array<Glyph, 256> glyphs_{};
 
-    Screen shown_{};
+    int rows_ = SCREEN_ROWS;  // terminal lines in use
+    std::string note_;
+    Frame frame_{};           // what should be shown, terminal rows
+    Cursor cursor_{};         // where, in terminal rows
+    std::string title_, title_shown_;
+    bool title_sent_ = false;
+
+    Frame shown_{};
     bool cursor_on_ = false;
     bool valid_ = false;
-    int pen_ = -1;                 // attribute in effect, -1 unknown
+    bool dec_on_ = false;
+    int pen_ = -1;                 // pen in effect, -1 unknown
     int at_row_ = -1, at_col_ = -1;  // terminal cursor, -1 unknown
     std::string out_;
 };
 
-// A screen telling the user to enlarge a terminal of cols x rows, the message
-// wrapped and centred to fit whatever room there is.
+// A screen telling the user to enlarge a terminal of cols x rows, with how,
+// the message wrapped and centred to fit whatever room there is.
 std::string too_small_screen(int cols, int rows);
 
 }  // namespace platform

@@ -20,12 +20,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/colorenc.h"
 #include "platform/graphics_terminal.h"
 #include "platform/video.h"
 
 namespace platform {
 
 namespace {
+
+// A sequence kept for the signal handlers, set up before they may use it.
+struct Seq {
+    char bytes[512];
+    size_t len = 0;
+    void set(const std::string& s) {
+        len = std::min(s.size(), sizeof bytes);
+        std::memcpy(bytes, s.data(), len);
+    }
+};
 
 // Everything the signal handlers touch, set up before they are installed so
 // that they need nothing but write() and tcsetattr().
@@ -35,13 +46,24 @@ struct Tty {
     int wake_r = -1, wake_w = -1;  // self-pipe: handlers write, the key wait reads
     termios saved{}, raw{};
     std::atomic<bool> active{false};  // raw mode and alternate screen in effect
+    // What was changed on the terminal beyond the modes, to put back too.
+    Seq palette, size_back;
+    std::atomic<bool> palette_set{false}, resized{false}, title_pushed{false};
 };
 static_assert(std::atomic<bool>::is_always_lock_free);
 Tty tty;
 
+// Alternate screen, no autowrap, keypad in application mode (so st sends
+// Delete and Insert as "CSI 3 ~" and "CSI 2 ~"), Alt as an Esc prefix in
+// xterm (its setting saved, to be put back as it was).
+constexpr char enter_seq[] = "\x1b[?1049h\x1b[?7l\x1b[?1h\x1b=\x1b[?1036s\x1b[?1036h";
 // CAN first: it cuts short an escape sequence a signal may have interrupted.
-constexpr char leave_seq[] = "\x18\x1b[0m\x1b[?25h\x1b[?7h\x1b[?1049l";
-constexpr char enter_seq[] = "\x1b[?1049h\x1b[?7l";
+// The clear and the cursor on the last line leave a terminal without an
+// alternate screen clean for the shell.
+constexpr char leave_seq[] = "\x18\x1b[0m\x1b(B\x1b[2J\x1b[999;1H\x1b[?25h\x1b[?7h\x1b[?1l\x1b>\x1b[?1036r";
+constexpr char leave_screen[] = "\x1b[?1049l";
+constexpr char palette_reset[] = "\x1b]104\x07";
+constexpr char title_pop[] = "\x1b[23;0t";
 
 void write_all(int fd, const char* p, size_t n) {
     while (n > 0) {
@@ -60,16 +82,26 @@ void write_all(int fd, const char* p, size_t n) {
     }
 }
 
+template <size_t N>
+void write_seq(const char (&s)[N]) {
+    write_all(tty.out, s, N - 1);
+}
+
 // The one restore path; async-signal-safe.
 void leave_raw() {
     if (!tty.active.exchange(false)) return;
-    write_all(tty.out, leave_seq, sizeof leave_seq - 1);
+    write_seq(leave_seq);
+    if (tty.palette_set) write_seq(palette_reset);
+    if (tty.title_pushed) write_seq(title_pop);
+    if (tty.resized) write_all(tty.out, tty.size_back.bytes, tty.size_back.len);
+    write_seq(leave_screen);
     tcsetattr(tty.in, TCSADRAIN, &tty.saved);
 }
 
 void enter_raw() {
     tcsetattr(tty.in, TCSADRAIN, &tty.raw);
-    write_all(tty.out, enter_seq, sizeof enter_seq - 1);
+    write_seq(enter_seq);
+    if (tty.palette_set) write_all(tty.out, tty.palette.bytes, tty.palette.len);
     tty.active = true;
 }
 
@@ -87,40 +119,10 @@ void set_handler(int sig, void (*handler)(int), struct sigaction* old = nullptr)
     sigaction(sig, &sa, old);
 }
 
-// Dies of sig with the default action, as if we had never caught it.
-void reraise(int sig) {
-    set_handler(sig, SIG_DFL);
-    sigset_t s;
-    sigemptyset(&s);
-    sigaddset(&s, sig);
-    sigprocmask(SIG_UNBLOCK, &s, nullptr);
-    raise(sig);
-}
-
-extern "C" void on_deadly(int sig) {
-    leave_raw();
-    reraise(sig);
-}
-
-extern "C" void on_stop(int sig) {
-    int e = errno;
-    leave_raw();
-    reraise(sig);  // stops here until SIGCONT
-    set_handler(sig, on_stop);
-    errno = e;
-}
-
-extern "C" void on_continue(int) {
-    int e = errno;
-    // In the background the terminal is not ours; fg sends SIGCONT again.
-    if (tcgetpgrp(tty.in) == getpgrp()) enter_raw();
-    wake('C');
-    errno = e;
-}
-
-extern "C" void on_resize(int) { wake('W'); }
-
-extern "C" void restore_at_exit() { leave_raw(); }
+extern "C" void on_deadly(int sig);
+extern "C" void on_stop(int sig);
+extern "C" void on_continue(int sig);
+extern "C" void on_resize(int sig);
 
 struct Handled {
     int sig;
@@ -133,8 +135,75 @@ constexpr Handled handled[] = {
 };
 struct sigaction previous[std::size(handled)];
 
+struct sigaction* previous_of(int sig) {
+    for (size_t i = 0; i < std::size(handled); ++i)
+        if (handled[i].sig == sig) return &previous[i];
+    return nullptr;
+}
+
+bool ignored_before(int sig) {
+    const struct sigaction* p = previous_of(sig);
+    return p && !(p->sa_flags & SA_SIGINFO) && p->sa_handler == SIG_IGN;
+}
+
+// Dies of sig as the handler installed before ours would have it (a
+// sanitizer's, say), or by the default action.
+void reraise(int sig) {
+    if (const struct sigaction* p = previous_of(sig)) sigaction(sig, p, nullptr);
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, sig);
+    sigprocmask(SIG_UNBLOCK, &s, nullptr);
+    raise(sig);
+}
+
+extern "C" void on_deadly(int sig) {
+    leave_raw();
+    reraise(sig);
+    // The earlier handler came back: end as the signal would have.
+    set_handler(sig, SIG_DFL);
+    raise(sig);
+    _exit(128 + sig);
+}
+
+extern "C" void on_stop(int sig) {
+    int e = errno;
+    leave_raw();
+    set_handler(sig, SIG_DFL);
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, sig);
+    sigprocmask(SIG_UNBLOCK, &s, nullptr);
+    raise(sig);  // stops here until SIGCONT; discarded in an orphaned group
+    set_handler(sig, on_stop);
+    // Not stopped after all, or resumed before on_continue saw us in front.
+    if (!tty.active && tcgetpgrp(tty.in) == getpgrp()) {
+        enter_raw();
+        wake('C');
+    }
+    errno = e;
+}
+
+extern "C" void on_continue(int) {
+    int e = errno;
+    // In the background the terminal is not ours; fg sends SIGCONT again.
+    if (!tty.active && tcgetpgrp(tty.in) == getpgrp()) enter_raw();
+    wake('C');
+    errno = e;
+}
+
+extern "C" void on_resize(int) { wake('W'); }
+
+extern "C" void restore_at_exit() { leave_raw(); }
+
+// Signals the user had ignored (nohup, a launcher) stay ignored.
 void install_handlers() {
-    for (size_t i = 0; i < std::size(handled); ++i) set_handler(handled[i].sig, handled[i].handler, &previous[i]);
+    for (size_t i = 0; i < std::size(handled); ++i) {
+        set_handler(handled[i].sig, handled[i].handler, &previous[i]);
+        bool outside = handled[i].sig == SIGHUP || handled[i].sig == SIGINT || handled[i].sig == SIGQUIT ||
+                       handled[i].sig == SIGTERM || handled[i].sig == SIGTSTP;
+        if (outside && ignored_before(handled[i].sig)) sigaction(handled[i].sig, &previous[i], nullptr);
+    }
 }
 
 void remove_handlers() {
@@ -144,7 +213,12 @@ void remove_handlers() {
 // Dies as a hangup would kill us: the terminal is gone.
 [[noreturn]] void hang_up() {
     leave_raw();
-    reraise(SIGHUP);
+    set_handler(SIGHUP, SIG_DFL);
+    sigset_t s;
+    sigemptyset(&s);
+    sigaddset(&s, SIGHUP);
+    sigprocmask(SIG_UNBLOCK, &s, nullptr);
+    raise(SIGHUP);
     std::_Exit(128 + SIGHUP);
 }
 
@@ -154,15 +228,54 @@ uint64_t now_ms() {
 }
 
 termios raw_mode(termios t) {
-    // Keep ISIG: Ctrl-C, Ctrl-\ and Ctrl-Z stay signals.
+    // ISIG off too: Ctrl-C is a key (the programs' exit command) and Ctrl-Z
+    // suspends only where a shell can resume us.
     t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN);
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN | ISIG);
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
     t.c_cflag |= CS8;
     t.c_cc[VMIN] = 0;  // reads never block; poll() does the waiting
     t.c_cc[VTIME] = 0;
     return t;
+}
+
+// The parent process and process group of pid, from /proc.
+bool parent_of(pid_t pid, pid_t& parent) {
+    char path[32], buf[512];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(pid));
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    ssize_t n = ::read(fd, buf, sizeof buf - 1);
+    ::close(fd);
+    if (n <= 0) return false;
+    buf[n] = '\0';
+    const char* p = std::strrchr(buf, ')');  // the command name may hold anything
+    int pp = 0;
+    if (!p || std::sscanf(p + 1, " %*c %d", &pp) != 1) return false;
+    parent = pp;
+    return true;
+}
+
+// Whether a stop would be seen through: a job-control shell above us, in our
+// session but another process group, waits to resume us. The kernel drops a
+// stop in an orphaned group (a tmux pane's own command, after exec, under
+// ssh -t), and the program would hand back the terminal for nothing.
+bool can_be_resumed() {
+    if (ignored_before(SIGTSTP)) return false;
+    pid_t group = getpgrp(), session = getsid(0);
+    pid_t p = getppid();
+    for (int depth = 0; depth < 64 && p > 1; ++depth) {
+        pid_t g = getpgid(p);
+        if (g < 0) return false;
+        if (g != group) return getsid(p) == session;
+        if (!parent_of(p, p)) return false;
+    }
+    return false;
+}
+
+std::string size_request(int rows, int cols) {
+    return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
 }
 
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
@@ -204,7 +317,8 @@ int esc_delay(const char* env) {
     return static_cast<int>(v);
 }
 
-Terminal::Terminal(ColorMode mode, int esc_delay_ms) : mode_(mode), decoder_(esc_delay_ms), presenter_(mode) {
+Terminal::Terminal(ColorMode mode, int esc_delay_ms)
+    : mode_(mode), charset_(locale_charset()), decoder_(esc_delay_ms, charset_), presenter_(mode, charset_) {
     if (tty.in >= 0) throw std::logic_error("a terminal is open already");
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
@@ -227,12 +341,34 @@ Terminal::Terminal(ColorMode mode, int esc_delay_ms) : mode_(mode), decoder_(esc
     tty.wake_r = pipefd[0];
     tty.wake_w = pipefd[1];
     tty.raw = raw_mode(tty.saved);
+    tty.palette.set(cga_palette_osc());
+    tty.palette_set = tty.resized = tty.title_pushed = false;
 
     static bool at_exit_set = false;
     if (!at_exit_set) at_exit_set = std::atexit(restore_at_exit) == 0;
     install_handlers();
     enter_raw();
     read_size();
+
+    // Ask for the full screen where the terminal honours a size request
+    // (xterm); the answer, if any, comes as a resize.
+    if (cols_ < SCREEN_COLS || rows_ < SCREEN_ROWS) {
+        first_cols_ = cols_;
+        first_rows_ = rows_;
+        tty.size_back.set(size_request(rows_, cols_));
+        std::string ask = size_request(std::max(rows_, SCREEN_ROWS), std::max(cols_, SCREEN_COLS));
+        write_all(tty.out, ask.data(), ask.size());
+        asked_size_ = true;
+        // A terminal that takes it answers at once; not showing the short
+        // screen first spares a flash of it. One that does not costs the wait.
+        pollfd pf{tty.wake_r, POLLIN, 0};
+        ::poll(&pf, 1, 150);
+    }
+    // Few colours: the terminal's own blue and grey are not the screens'.
+    // Where it answers a palette query, its 16 colours are set (on the reply).
+    const char* term = std::getenv("TERM");
+    bool linux_console = term && std::string_view(term).starts_with("linux");  // VGA colours already
+    if ((mode == ColorMode::ansi16 || mode == ColorMode::ansi8) && !linux_console) write_seq("\x1b]4;1;?\x07");
 }
 
 Terminal::~Terminal() {
@@ -259,7 +395,9 @@ void Terminal::read_size() {
         cols_ = ws.ws_col;
         rows_ = ws.ws_row;
     }
-    too_small_ = cols_ < SCREEN_COLS || rows_ < SCREEN_ROWS;
+    if (asked_size_ && (cols_ != first_cols_ || rows_ != first_rows_)) tty.resized = true;
+    too_small_ = cols_ < SCREEN_COLS || rows_ < SCREEN_ROWS - 1;
+    presenter_.set_rows(rows_);
     message_shown_ = false;
     presenter_.invalidate();
     if (graphics_) graphics_->invalidate();
@@ -298,6 +436,7 @@ void Terminal::draw() {
         return;
     }
     const std::string& s = presenter_.update(video, video_cursor);
+    if (presenter_.title_sent()) tty.title_pushed = true;
     if (!s.empty()) write_all(tty.out, s.data(), s.size());
 }
 
@@ -313,7 +452,7 @@ bool Terminal::show_graphics(const Framebuffer* fb) {
         return true;
     }
     std::string typed;  // keys that came in with the terminal's answers
-    graphics_ = start_terminal_graphics(tty.in, tty.out, mode_, typed);
+    graphics_ = start_terminal_graphics(tty.in, tty.out, mode_, charset_ == Charset::utf8, typed);
     if (!typed.empty()) decoder_.feed(reinterpret_cast<const uint8_t*>(typed.data()), typed.size(), now_ms());
     fb_ = graphics_ ? fb : nullptr;
     return graphics_ != nullptr;
@@ -332,9 +471,11 @@ bool Terminal::read_input() {
     // terminal has gone (even with SIGHUP ignored, as under nohup).
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) hang_up();
     if (n < 0) return false;
-    // Keys typed at a screen the user cannot see are dropped.
-    if (too_small_) decoder_.clear();
-    else decoder_.feed(buf, static_cast<size_t>(n), now_ms());
+    decoder_.feed(buf, static_cast<size_t>(n), now_ms());
+    if (decoder_.take_palette_reply() && !tty.palette_set) {
+        tty.palette_set = true;  // first, so a signal from here on puts it back
+        write_all(tty.out, tty.palette.bytes, tty.palette.len);
+    }
     return true;
 }
 
@@ -348,14 +489,48 @@ void Terminal::read_pending() {
     }
 }
 
+// The next key for the program, if one is ready; the keys the front end
+// answers itself are taken out.
+std::optional<int> Terminal::take_key() {
+    for (;;) {
+        std::optional<int> k = decoder_.poll(now_ms());
+        if (!k) return k;
+        if (note_shown_) {
+            presenter_.set_note("");
+            note_shown_ = false;
+        }
+        if (too_small_) {
+            // Keys typed at a screen the user cannot see are dropped, but
+            // the way out still works.
+            if (*k == key::F10 || *k == key::ESC || *k == key::CTRL_C) end(0, nullptr);
+            continue;
+        }
+        if (*k == key::CTRL_Z) {
+            suspend();
+            continue;
+        }
+        return k;
+    }
+}
+
+void Terminal::suspend() {
+    if (can_be_resumed()) {
+        raise(SIGTSTP);  // on_stop hands the terminal back; on_continue takes it again
+        return;
+    }
+    presenter_.set_note(" Ctrl-Z: not suspended, as no shell here could resume the program.");
+    note_shown_ = true;
+}
+
 int Terminal::next_key() {
     // Keys already typed are answered before the screen is shown again, so a
     // held-down or pasted run of keys redraws once, not once per key.
     read_pending();
-    if (auto k = decoder_.poll(now_ms())) return *k;
+    if (auto k = take_key()) return *k;
     present();
     for (;;) {
-        if (auto k = decoder_.poll(now_ms())) return *k;
+        if (auto k = take_key()) return *k;
+        present();  // a note set or cleared, a resume
         int timeout = -1;
         if (auto d = decoder_.deadline()) {
             uint64_t now = now_ms();

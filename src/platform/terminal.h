@@ -1,9 +1,13 @@
 // The real front end: the controlling terminal in raw mode, shown through the
-// Presenter and read through the KeyDecoder. The terminal is put back as it
-// was on every way out: a normal end, a fatal signal (re-raised), SIGTERM,
-// SIGHUP, SIGINT, SIGQUIT (re-raised, so the parent sees the signal). Ctrl-Z
-// suspends and the program redraws on resume; a terminal smaller than 80x25
-// shows a "too small" message (and drops keys) until it is enlarged.
+// Presenter and read through the KeyDecoder, in the character set of the
+// user's locale. The terminal is put back as it was on every way out: a
+// normal end, a fatal signal, SIGTERM, SIGHUP, SIGINT, SIGQUIT (re-raised
+// through the handler installed before ours, so the parent sees the signal),
+// with its modes, palette, title and size. Ctrl-C is a key; Ctrl-Z suspends
+// where a shell can resume the program (it redraws on resume) and is refused
+// on the bottom line elsewhere. A terminal of 24 lines shows the short
+// screen (after asking for 25); a smaller one shows a "too small" message,
+// dropping keys but F10, Esc and Ctrl-C, which leave, until it is enlarged.
 //
 // A program's main is one call:
 //
@@ -89,8 +93,11 @@ private:
     void read_size();
     bool read_input();
     void read_pending();
+    std::optional<int> take_key();
+    void suspend();
 
     ColorMode mode_;
+    Charset charset_;
     KeyDecoder decoder_;
     Presenter presenter_;
     int cols_ = SCREEN_COLS, rows_ = SCREEN_ROWS;
@@ -99,6 +106,9 @@ private:
     bool title_ = true;
     const Framebuffer* fb_ = nullptr;  // shown in place of the cells, with graphics_
     std::unique_ptr<GraphicsEncoder> graphics_;
+    bool note_shown_ = false;
+    bool asked_size_ = false;  // for 80x25, at start
+    int first_cols_ = 0, first_rows_ = 0;
 };
 
 }  // namespace platform

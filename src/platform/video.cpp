@@ -4,6 +4,8 @@ namespace platform {
 
 Screen video;
 Cursor video_cursor;
+Bar video_bar;
+ShortScreen short_screen;
 
 void video_clear(uint8_t attr) {
     for (auto& row : video)

@@ -27,6 +27,26 @@ struct Cursor {
 };
 extern Cursor video_cursor;
 
+// The cells of the program's cell cursor (row and column 0-based, row -1:
+// none) and the attribute it was painted in. A monochrome scheme may give the
+// bar and the cells around it one attribute; the front end shows those of
+// these cells that still hold it (not a window opened over them) marked.
+struct Bar {
+    int row = -1, col = 0, len = 0;
+    int attr = -1;
+};
+extern Bar video_bar;
+
+// How the 25-line screen fits a terminal of 24 lines. The text of the notice
+// (from notice_col to the end of notice_row, 1-based; 0: none) goes to the
+// window title; the row spare is left out when it is blank without the
+// notice, else the row fallback.
+struct ShortScreen {
+    int notice_row = 0, notice_col = 0;
+    int spare = SCREEN_ROWS, fallback = SCREEN_ROWS;
+};
+extern ShortScreen short_screen;
+
 // Puts every cell back to a blank in light grey on black.
 void video_clear(uint8_t attr = 0x07);
 

@@ -89,6 +89,7 @@ void router() {
         case 'h':
         case KEY_ALT_H: rthelp(); break;
         case 'x':
+        case key::CTRL_C:
         case KEY_ALT_X: quit();
         case KEY_PGUP:
             if (first > min + 0.0001f) {

@@ -41,6 +41,9 @@ void main_screen() {
     putattr(MESSAGE, 0, 24, right, 24);
     putxy(NOTICE, 55, 25);
     putxy(MENU_BAR, 4, 1);
+    // On 24 lines the empty row between the page's two blocks goes, or the
+    // page's last row while a window lies over that one.
+    platform::short_screen = {25, 55, 13, 23};
 }
 
 void putmsg(const char* s) {

@@ -103,6 +103,7 @@ void router() {
             if (before.altered()) anychange = 1;  // the units are saved with the worksheet
             break;
         }
+        case key::CTRL_C:
         case KEY_F10: exitwatt(); break;
         default: break;
         }

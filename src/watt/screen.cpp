@@ -190,6 +190,8 @@ void open_screen() {
 
     conio::textattr(MESSAGE);
     putxy(NOTICE, 50, 25);
+    // On 24 lines the last goes: its hint repeats the key bar's F1:Help.
+    platform::short_screen = {25, 50, 25, 25};
     conio::textattr(NORMAL);
     for (int c = firstcol; c <= firstcol + 4 && c < ncol; ++c) print_col(c);
 }
@@ -198,6 +200,7 @@ void put_cursor(int row, int c) {
     int b = (c - firstcol) * 12;
     putattr(NORMALHI, 0, row + 3, 19, row + 3);
     putattr(BOXREV, b + 21, row + 3, b + 30, row + 3);
+    platform::video_bar = {row + 3, b + 21, 10, BOXREV};  // monochrome gives the cells the same attribute
     conio::gotoxy(b + 22, row + 4);
 }
 
@@ -205,6 +208,7 @@ void remove_cursor(int row, int c) {
     int b = (c - firstcol) * 12;
     putattr(NORMAL, 0, row + 3, 19, row + 3);
     putattr(NORMAL, b + 21, row + 3, b + 30, row + 3);
+    platform::video_bar = {};
 }
 
 void clear_msg() {

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -38,9 +39,9 @@ std::string utf8(uint32_t u) {
 
 }  // namespace
 
-PtyTerminal::PtyTerminal(int cols, int rows) : cols_(cols), rows_(rows) {
+PtyTerminal::PtyTerminal(int cols, int rows, bool utf8) : cols_(cols), rows_(rows) {
     vt_ = vterm_new(rows, cols);
-    vterm_set_utf8(vt_, 1);
+    vterm_set_utf8(vt_, utf8 ? 1 : 0);
     screen_ = vterm_obtain_screen(vt_);
     static VTermScreenCallbacks callbacks{};
     callbacks.settermprop = [](VTermProp prop, VTermValue* val, void* user) {
@@ -89,6 +90,9 @@ void PtyTerminal::spawn(const std::string& path, const std::vector<std::string>&
     pid_ = forkpty(&master_, nullptr, &tio, &ws);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
+        clearenv();  // nothing of the developer's (NO_COLOR, ESCDELAY, LC_ALL) reaches the program
+        putenv(strdup("PATH=/usr/local/bin:/usr/bin:/bin"));
+        putenv(strdup("LANG=C.UTF-8"));
         // Tests start at the main screen unless they ask for the title page.
         putenv(strdup("KAVEX_NO_TITLE=1"));
         for (const std::string& e : env) putenv(strdup(e.c_str()));
@@ -142,8 +146,32 @@ bool PtyTerminal::pump(int timeout_ms) {
     char buf[8192];
     ssize_t n = read(master_, buf, sizeof buf);
     if (n <= 0) return false;
+    size_t from = output_.size() > 32 ? output_.size() - 32 : 0;
+    output_.append(buf, static_cast<size_t>(n));
     vterm_input_write(vt_, buf, static_cast<size_t>(n));
+    answer(from);
     return true;
+}
+
+void PtyTerminal::answer(size_t from) {
+    if (honour_size_) {
+        for (size_t p = output_.find("\x1b[8;", from); p != std::string::npos; p = output_.find("\x1b[8;", p + 1)) {
+            int rows = 0, cols = 0, used = 0;
+            if (std::sscanf(output_.c_str() + p, "\x1b[8;%d;%dt%n", &rows, &cols, &used) == 2 && used > 0 &&
+                p + static_cast<size_t>(used) > size_answered_) {
+                size_answered_ = p + static_cast<size_t>(used);
+                resize(cols, rows);
+            }
+        }
+    }
+    if (answer_palette_) {
+        for (size_t p = output_.find("\x1b]4;1;?\x07", from); p != std::string::npos;
+             p = output_.find("\x1b]4;1;?\x07", p + 1)) {
+            if (p + 1 <= palette_answered_) continue;
+            palette_answered_ = p + 1;
+            send("\x1b]4;1;rgb:cdcd/0000/0000\x1b\\");
+        }
+    }
 }
 
 bool PtyTerminal::wait_for(const std::function<bool()>& pred, std::chrono::milliseconds limit) {
@@ -216,6 +244,12 @@ Rgb PtyTerminal::bg(int col, int row) const {
     VTermScreenCell cell;
     vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
     return to_rgb(screen_, cell.bg);
+}
+
+bool PtyTerminal::reverse(int col, int row) const {
+    VTermScreenCell cell;
+    vterm_screen_get_cell(screen_, VTermPos{row, col}, &cell);
+    return cell.attrs.reverse;
 }
 
 bool PtyTerminal::canonical_mode() const {

@@ -19,12 +19,22 @@ struct Rgb {
 
 class PtyTerminal {
 public:
-    PtyTerminal(int cols, int rows);
+    // utf8 false: the emulator reads bytes as a terminal in a Latin-1 or
+    // ASCII locale does.
+    PtyTerminal(int cols, int rows, bool utf8 = true);
     ~PtyTerminal();
 
-    // Starts path with args and extra environment entries ("NAME=value").
+    // Starts path with args in a clean environment: a fixed PATH and
+    // LANG=C.UTF-8, then the entries of env ("NAME=value"), which win.
     void spawn(const std::string& path, const std::vector<std::string>& args,
                const std::vector<std::string>& env);
+
+    // Behave as xterm does: take a size request (CSI 8;rows;cols t), answer
+    // a palette query (OSC 4 with "?").
+    void honour_size_requests(bool on) { honour_size_ = on; }
+    void answer_palette_queries(bool on) { answer_palette_ = on; }
+    // Every byte the program has written.
+    const std::string& output() const { return output_; }
 
     void send(const std::string& bytes);
     void resize(int cols, int rows);
@@ -46,6 +56,8 @@ public:
     std::string screen_text() const;
     Rgb fg(int col, int row) const;
     Rgb bg(int col, int row) const;
+    bool reverse(int col, int row) const;
+    int rows() const { return rows_; }
     bool altscreen() const { return altscreen_; }
     bool cursor_visible() const { return cursor_visible_; }
 
@@ -58,6 +70,7 @@ public:
 
 private:
     bool pump(int timeout_ms);
+    void answer(size_t from);
     static int on_prop(int prop, void* val, void* user);
 
     int cols_, rows_;
@@ -69,4 +82,7 @@ private:
     VTermScreen* screen_ = nullptr;
     bool altscreen_ = false;
     bool cursor_visible_ = true;
+    bool honour_size_ = false, answer_palette_ = false;
+    std::string output_;
+    size_t size_answered_ = 0, palette_answered_ = 0;  // the end of the last request answered
 };

@@ -86,6 +86,20 @@ TEST_F(WattScreen, F10WithoutChangesEndsAtOnce) {
     EXPECT_EQ(attr(1, 1), 0x07);
 }
 
+TEST_F(WattScreen, CtrlCIsTheExitCommandWarningOfUnsavedChanges) {
+    EXPECT_EQ(start({3}), 0);
+    watt::reset_program();
+    seven_columns();
+    watt::anychange = 1;
+    EXPECT_EQ(loop({3}), -1);
+    EXPECT_EQ(text(31, 11, 20), " Changes not saved! ");
+    EXPECT_EQ(loop({3, 'q'}), 0);
+    // typed into a cell, then Ctrl-C: the value is kept and the warning shown
+    watt::reset_program();
+    EXPECT_EQ(start({'a', 'b', 3}), -1);
+    EXPECT_EQ(text(31, 11, 20), " Changes not saved! ");
+}
+
 TEST_F(WattScreen, F10WithChangesAsksFirst) {
     struct Case {
         std::vector<int> answer;

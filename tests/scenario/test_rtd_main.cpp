@@ -94,7 +94,7 @@ TEST_F(RtdMain, CommandLettersInEitherCaseAndAltForms) {
         start({KEY_ENTER, key});
         EXPECT_NE(text(4, 2, 48).find(" Select Table "), std::string::npos) << key;
     }
-    for (int key : {int{'x'}, int{'X'}, int{KEY_ALT_X}}) {
+    for (int key : {int{'x'}, int{'X'}, int{KEY_ALT_X}, 3}) {  // 3: Ctrl-C
         rtd::reset_program();
         EXPECT_EQ(start({KEY_ENTER, key}), 0) << key;
     }

@@ -88,3 +88,14 @@ TEST(ColorEncoding, MonochromeFollowsTheMonochromeAdapter) {
     for (int a : {0x07, 0x70, 0x10, 0x01}) EXPECT_FALSE(hides_text(static_cast<uint8_t>(a), ColorMode::mono)) << a;
     EXPECT_FALSE(hides_text(0x00, ColorMode::ansi16));
 }
+
+TEST(ColorEncoding, CgaPaletteGoesWhereAnsi16PutsEachDosColour) {
+    std::string osc = cga_palette_osc();
+    // ANSI 4 (blue, where DOS 1 goes) is CGA blue; ANSI 3 is DOS 6, brown.
+    EXPECT_EQ(osc.substr(0, 23), "\x1b]4;0;rgb:00/00/00\x07\x1b]4;");
+    EXPECT_NE(osc.find("\x1b]4;4;rgb:00/00/aa\x07"), std::string::npos);
+    EXPECT_NE(osc.find("\x1b]4;3;rgb:aa/55/00\x07"), std::string::npos);
+    EXPECT_NE(osc.find("\x1b]4;12;rgb:55/55/ff\x07"), std::string::npos);
+    EXPECT_NE(osc.find("\x1b]4;15;rgb:ff/ff/ff\x07"), std::string::npos);
+    EXPECT_EQ(sgr(0x01, ColorMode::ansi16), "\x1b[0;34;40m");
+}

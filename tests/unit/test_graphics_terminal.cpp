@@ -67,11 +67,6 @@ TEST(GraphicsDetection, BestWayForTheTerminal) {
     for (const Case& c : cases)
         EXPECT_EQ(choose_graphics(*c.r, c.mode, c.term, c.utf8), c.want) << c.term;
 
-    EXPECT_TRUE(utf8_locale(nullptr, nullptr, "en_US.UTF-8"));
-    EXPECT_TRUE(utf8_locale("", "C.utf8", "C"));
-    EXPECT_FALSE(utf8_locale("C", nullptr, "en_US.UTF-8"));  // LC_ALL wins
-    EXPECT_FALSE(utf8_locale(nullptr, nullptr, "de_DE.ISO-8859-1"));
-    EXPECT_FALSE(utf8_locale(nullptr, nullptr, nullptr));
     EXPECT_TRUE(title_skipped_by_env("1"));
     EXPECT_FALSE(title_skipped_by_env("0"));
     EXPECT_FALSE(title_skipped_by_env(""));

@@ -10,8 +10,8 @@ using namespace platform;
 namespace {
 
 // Feeds the bytes at once, then lets any pending sequence settle.
-std::vector<int> decode(const std::string& bytes, int delay = 50) {
-    KeyDecoder d(delay);
+std::vector<int> decode(const std::string& bytes, Charset cs = Charset::utf8) {
+    KeyDecoder d(50, cs);
     d.feed(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), 1000);
     std::vector<int> keys;
     while (auto k = d.poll(100000)) keys.push_back(*k);
@@ -23,8 +23,9 @@ struct Case {
     std::vector<int> keys;
 };
 
-void expect_cases(const std::vector<Case>& cases) {
-    for (const Case& c : cases) EXPECT_EQ(decode(c.bytes), c.keys) << "bytes: " << testing::PrintToString(c.bytes);
+void expect_cases(const std::vector<Case>& cases, Charset cs = Charset::utf8) {
+    for (const Case& c : cases)
+        EXPECT_EQ(decode(c.bytes, cs), c.keys) << "bytes: " << testing::PrintToString(c.bytes);
 }
 
 }  // namespace
@@ -121,7 +122,7 @@ TEST(KeyDecoder, Utf8BecomesCp437OrNothing) {
         {"\xe2\x82\xac", {}},               // € has no CP437 form
         {"\xe2\x98\xba", {}},               // ☺ is a glyph of control byte 1, not a key
         {"\xff\xfe\x80x", {'x'}},           // not UTF-8
-        {"\xc3x", {'x'}},                   // cut short
+        {"\xc3x", {alt_key('c'), 'x'}},     // cut short: the lead was Alt+C with the eighth bit
         {"\xc0\xaf\xe0\x80\xaf", {}},       // overlong
         {"\xed\xa0\x80", {}},               // surrogate
         {"\xf4\x90\x80\x80", {}},           // beyond U+10FFFF
@@ -196,13 +197,80 @@ TEST(KeyDecoder, WhatFollowsEscDependsOnWhen) {
     d.feed('~', 360);
     EXPECT_EQ(d.poll(360), key::F5);
 
-    // an unfinished one is dropped once its time is up
+    // an unfinished one is dropped once the long delay is up
     d.feed(0x1B, 400);
     d.feed('[', 400);
     d.feed('1', 400);
-    EXPECT_FALSE(d.poll(451));
-    d.feed('y', 460);
-    EXPECT_EQ(d.poll(460), 'y');
+    EXPECT_FALSE(d.poll(1400));
+    d.feed('y', 1401);
+    EXPECT_EQ(d.poll(1401), 'y');
+}
+
+TEST(KeyDecoder, AStartedSequenceWaitsTheLongDelayALoneEscOnlyTheShortOne) {
+    KeyDecoder d(50, Charset::utf8, 1000);
+    // A slow link splits "ESC [ 2 1 ~" (F10): the rest is still F10, not "1~".
+    d.feed(reinterpret_cast<const uint8_t*>("\x1b[2"), 3, 1000);
+    EXPECT_EQ(d.deadline(), 2001u);
+    EXPECT_FALSE(d.poll(1900));
+    d.feed(reinterpret_cast<const uint8_t*>("1~"), 2, 1900);
+    EXPECT_EQ(d.poll(1900), key::F10);
+    EXPECT_FALSE(d.poll(5000));
+
+    // ESC O and a started UTF-8 character wait long too.
+    d.feed(reinterpret_cast<const uint8_t*>("\x1bO"), 2, 6000);
+    EXPECT_FALSE(d.poll(6500));
+    d.feed('B', 6500);
+    EXPECT_EQ(d.poll(6500), key::DOWN);
+
+    // A lone ESC, and ESC P (Alt+P, which also opens a device string), settle short.
+    d.feed(0x1B, 8000);
+    EXPECT_EQ(d.deadline(), 8051u);
+    EXPECT_EQ(d.poll(8051), key::ESC);
+    d.feed(reinterpret_cast<const uint8_t*>("\x1bP"), 2, 9000);
+    EXPECT_EQ(d.poll(9051), alt_key('p'));
+}
+
+TEST(KeyDecoder, StWithTheKeypadInApplicationMode) {
+    expect_cases({
+        {"\x1b[2~\x1b[3~", {key::INS, key::DEL}},
+        {"\x1b[1~\x1b[4~\x1b[5~\x1b[6~", {key::HOME, key::END, key::PGUP, key::PGDN}},
+        {"\x1bOA\x1bOB\x1bOC\x1bOD", {key::UP, key::DOWN, key::RIGHT, key::LEFT}},
+        {"\x1bOP\x1b[15~\x1b[21~\x1b[1;2P", {key::F1, key::F5, key::F10, key::F1}},
+        {"\x1bOM\x1bOk\x1bOm\x1bOp", {key::ENTER, '+', '-', '0'}},
+        {"\x03\x1a", {3, 26}},  // Ctrl-C and Ctrl-Z are keys
+    });
+}
+
+TEST(KeyDecoder, EightBitMetaAndLatin1) {
+    // xterm without metaSendsEscape: Alt sets the eighth bit.
+    expect_cases({{"\xf8\xe1", {alt_key('x'), alt_key('a')}}, {"\xb1", {alt_key('1')}}, {"\xa0", {}}},
+                 Charset::ascii);
+    // In a UTF-8 locale, where the byte cannot begin a character or nothing
+    // that continues one follows.
+    expect_cases({
+        {"\xc1", {alt_key('a')}},
+        {"\xf8", {alt_key('x')}},
+        {"\xe1x", {alt_key('a'), 'x'}},
+        {"\xe1", {alt_key('a')}},
+        {"\xc3\xa9", {0x82}},  // é stays a letter
+    });
+    // Latin-1: letters CP437 has are those letters, the rest nothing.
+    expect_cases({{"\xe9\xb0\xc4\xfe", {0x82, 0xF8, 0x8E}}, {"\x1bx", {alt_key('x')}}}, Charset::latin1);
+}
+
+TEST(KeyDecoder, PaletteRepliesAreReportedAndNotKeys) {
+    KeyDecoder d;
+    EXPECT_FALSE(d.take_palette_reply());
+    std::string r = "a\x1b]4;1;rgb:0000/0000/eeee\x1b\\b\x1b]10;rgb:1/1/1\x07";
+    d.feed(reinterpret_cast<const uint8_t*>(r.data()), r.size(), 0);
+    EXPECT_EQ(d.poll(0), 'a');
+    EXPECT_EQ(d.poll(0), 'b');
+    EXPECT_FALSE(d.poll(5000));
+    EXPECT_TRUE(d.take_palette_reply());
+    EXPECT_FALSE(d.take_palette_reply());
+    std::string bel = "\x1b]4;0;rgb:0/0/0\x07";
+    d.feed(reinterpret_cast<const uint8_t*>(bel.data()), bel.size(), 6000);
+    EXPECT_TRUE(d.take_palette_reply());
 }
 
 TEST(KeyDecoder, DelayComesFromTheConstructor) {

@@ -105,7 +105,8 @@ struct Emulator {
                            << testing::PrintToString(shown_sgr) << ", want U+" << uint32_t{want} << " in "
                            << testing::PrintToString(want_sgr[cell.attr]);
             }
-        bool on = cur.visible && cur.col >= 0 && cur.col < SCREEN_COLS && cur.row >= 0 && cur.row < SCREEN_ROWS;
+        bool on = cur.visible && cur.col >= 0 && cur.col < SCREEN_COLS && cur.row >= 0 && cur.row < SCREEN_ROWS &&
+                  (cur.row | cur.col);  // the top-left cell is where menus park it
         ASSERT_EQ(cursor_on, on);
         if (on) {
             ASSERT_EQ(row, cur.row);
@@ -201,9 +202,11 @@ TEST(Presenter, UnchangedFrameWritesNothingAndCursorMovesAlone) {
     Screen s;
     typical_screen(s);
     Presenter p(ColorMode::truecolor);
-    p.update(s, Cursor{0, 0, true});
-    EXPECT_EQ(p.update(s, Cursor{0, 0, true}), "");
+    p.update(s, Cursor{3, 2, true});
+    EXPECT_EQ(p.update(s, Cursor{3, 2, true}), "");
     EXPECT_EQ(p.update(s, Cursor{20, 4, true}), "\x1b[5;21H");
+    EXPECT_EQ(p.update(s, Cursor{0, 0, true}), "\x1b[?25l");  // parked by a menu: hidden
+    EXPECT_EQ(p.update(s, Cursor{20, 4, true}), "\x1b[?25h");
     EXPECT_EQ(p.update(s, Cursor{20, 4, false}), "\x1b[?25l");
     EXPECT_EQ(p.update(s, Cursor{80, 4, true}), "");  // off screen: stays hidden
     EXPECT_EQ(p.update(s, Cursor{0, 9, true}), "\x1b[10H\x1b[?25h");
@@ -290,12 +293,128 @@ TEST(TooSmallScreen, MessageFitsAndIsCentred) {
             shown += (shown.empty() ? "" : " ") + line.substr(b, e - b + 1);
         }
         std::string size = std::to_string(z.cols) + "x" + std::to_string(z.rows);
-        if (z.cols >= 20) {
-            EXPECT_EQ(shown, "Terminal too small: need 80x25, now " + size);
+        if (z.cols >= 60) {
+            EXPECT_EQ(shown, "Terminal too small: need 80x24, now " + size +
+                                 ". Enlarge the window; in tmux, \"set status off\" gives a pane its last line back."
+                                 " F10 or Esc leaves the program.");
             EXPECT_LE(first - (z.rows - 1 - last), 0);
             EXPECT_GE(first - (z.rows - 1 - last), -1);
         } else {
             EXPECT_FALSE(shown.empty());
         }
     }
+}
+
+TEST(Presenter, WithoutUtf8LinesComeFromDecGraphicsAndTheRestFitsOneByte) {
+    Screen s;
+    typical_screen(s);
+    write(s, 5, 40, "100 \xEA at 0\xF8" "C \xB0\xB0 \x82", 0x17);  // 100 Ω at 0°C ░░ é
+    for (Charset cs : {Charset::ascii, Charset::latin1}) {
+        Presenter p(ColorMode::ansi16, cs);
+        std::string out = p.update(s, Cursor{3, 2, true});
+        bool latin1 = cs == Charset::latin1;
+        for (unsigned char c : out)
+            if (c >= 0x80) {
+                EXPECT_TRUE(latin1 && c >= 0xA0) << "byte " << int{c};
+            }
+        // ─ and │ are DEC q and x, and the terminal is back in ASCII at the end
+        EXPECT_NE(out.find("\x1b(0qqqq"), std::string::npos);
+        EXPECT_EQ(out.rfind("\x1b(B"), out.rfind("\x1b(") );
+        std::string want = latin1 ? "100 O at 0\xB0" "C \x1b(0" "aa\x1b(B \xE9" : "100 O at 0\x1b(0" "f\x1b(B" "C \x1b(0" "aa\x1b(B e";
+        EXPECT_NE(out.find(want), std::string::npos) << testing::PrintToString(out);
+        // a changed cell in the middle of lines keeps the shift state right
+        s[22][10].ch = 0xC5;  // ┼
+        std::string change = p.update(s, Cursor{3, 2, true});
+        EXPECT_EQ(change.substr(0, 8), "\x1b[23;11H");
+        EXPECT_NE(change.find("m\x1b(0n\x1b(B"), std::string::npos) << testing::PrintToString(change);
+        s[22][10].ch = 0xC4;
+    }
+    for (int b = 0x80; b < 256; ++b) {
+        TermGlyph g = term_glyph(static_cast<uint8_t>(b), Charset::ascii);
+        EXPECT_TRUE(g.byte >= 0x20 && g.byte < 0x7F) << b;
+    }
+    EXPECT_EQ(charset_from_codeset("UTF-8"), Charset::utf8);
+    EXPECT_EQ(charset_from_codeset("utf8"), Charset::utf8);
+    EXPECT_EQ(charset_from_codeset("ISO-8859-1"), Charset::latin1);
+    EXPECT_EQ(charset_from_codeset("ANSI_X3.4-1968"), Charset::ascii);
+    EXPECT_EQ(charset_from_codeset(nullptr), Charset::ascii);
+}
+
+// The text of terminal row r of a short frame, as an Emulator after frames.
+std::string shown_row(const Emulator& e, int r) {
+    std::string line;
+    for (int c = 0; c < SCREEN_COLS; ++c) line += static_cast<char>(e.ch[e.at(r, c)]);
+    return line;
+}
+
+// Drops the OSC and title-stack sequences the Emulator does not know.
+std::string without_title(std::string s) {
+    for (size_t p; (p = s.find("\x1b]2;")) != std::string::npos;) s.erase(p, s.find('\x07', p) + 1 - p);
+    for (size_t p; (p = s.find("\x1b[22;0t")) != std::string::npos;) s.erase(p, 7);
+    return s;
+}
+
+TEST(Presenter, TwentyFourLinesLeaveOutTheSpareRowAndShowTheNoticeAsTitle) {
+    ShortScreen keep = short_screen;
+    short_screen = ShortScreen{25, 55, 13, 23};  // as rtd sets it
+    Screen s;
+    fill(s, ' ', 0x17);
+    for (int r = 0; r < SCREEN_ROWS; ++r)
+        if (r != 12) write(s, r, 0, ("row " + std::to_string(r + 1)).c_str(), 0x17);
+    write(s, 24, 54, "Kavex Ohmtable version 1.0", 0x31);
+
+    Presenter p(ColorMode::truecolor);
+    p.set_rows(24);
+    Emulator e(80, 24);
+    std::string out = p.update(s, Cursor{0, 24, true});
+    EXPECT_NE(out.find("\x1b[22;0t\x1b]2;Kavex Ohmtable version 1.0\x07"), std::string::npos);
+    EXPECT_TRUE(p.title_sent());
+    ASSERT_NO_FATAL_FAILURE(e.apply(without_title(out)));
+    EXPECT_EQ(shown_row(e, 11).substr(0, 6), "row 12");
+    EXPECT_EQ(shown_row(e, 12).substr(0, 6), "row 14");
+    EXPECT_EQ(shown_row(e, 23), "row 25" + std::string(74, ' '));  // the notice is off the row
+    EXPECT_EQ(e.row, 23);
+
+    // A window over the spare row: the fallback row goes instead.
+    write(s, 12, 3, "\xB3 table \xB3", 0x71);
+    ASSERT_NO_FATAL_FAILURE(e.apply(without_title(p.update(s, Cursor{0, 24, true}))));
+    EXPECT_EQ(shown_row(e, 12).substr(5, 5), "table");
+    EXPECT_EQ(shown_row(e, 21).substr(0, 6), "row 22");
+    EXPECT_EQ(shown_row(e, 22).substr(0, 6), "row 24");
+    EXPECT_EQ(p.update(s, Cursor{0, 24, true}), "");  // the title is sent once
+
+    // A note covers the bottom line until cleared.
+    p.set_note("Not suspended");
+    ASSERT_NO_FATAL_FAILURE(e.apply(p.update(s, Cursor{0, 24, true})));
+    EXPECT_EQ(shown_row(e, 23).substr(0, 14), "Not suspended ");
+    EXPECT_FALSE(e.cursor_on);
+    p.set_note("");
+    ASSERT_NO_FATAL_FAILURE(e.apply(p.update(s, Cursor{0, 24, true})));
+    EXPECT_EQ(shown_row(e, 23).substr(0, 7), "row 25 ");
+
+    // 25 lines again: everything, as it is.
+    p.set_rows(25);
+    Emulator full(80, 25);
+    ASSERT_NO_FATAL_FAILURE(full.apply(p.update(s, Cursor{0, 24, true})));
+    ASSERT_NO_FATAL_FAILURE(full.expect_shows(s, Cursor{0, 24, true}, ColorMode::truecolor));
+    short_screen = keep;
+}
+
+TEST(Presenter, MonochromeBarDiffersFromCellsOfItsAttribute) {
+    Screen s;
+    fill(s, ' ', 0x78);
+    write(s, 4, 21, "  12.5    ", 0x78);
+    s[4][30].attr = 0x02;  // a window over the end of the bar keeps its own look
+    video_bar = Bar{4, 21, 10, 0x78};
+    Presenter p(ColorMode::mono);
+    std::string out = p.update(s, Cursor{21, 4, true});
+    video_bar = Bar{};
+    EXPECT_NE(sgr_bar(0x78, ColorMode::mono), sgr(0x78, ColorMode::mono));
+    EXPECT_NE(out.find(sgr_bar(0x78, ColorMode::mono) + "  12.5   " + sgr(0x02, ColorMode::mono) + " " +
+                       sgr(0x78, ColorMode::mono)),
+              std::string::npos)
+        << testing::PrintToString(out);
+    EXPECT_EQ(sgr_bar(0x47, ColorMode::ansi16), sgr(0x47, ColorMode::ansi16));
+    // the bar removed: its cells are written again in the cells' own attribute
+    EXPECT_NE(p.update(s, Cursor{21, 4, true}).find("  12.5"), std::string::npos);
 }

@@ -1,0 +1,218 @@
+// The programs in the terminals people have: another locale, 24 lines, the
+// modes and palette set and put back, Ctrl-C, Ctrl-Z and outside signals.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "pty_terminal.h"
+
+namespace {
+
+using Env = std::vector<std::string>;
+
+bool has(const std::string& s, const std::string& part) { return s.find(part) != std::string::npos; }
+
+void expect_ended_clean(PtyTerminal& term) {
+    int st = term.wait_exit();
+    ASSERT_TRUE(WIFEXITED(st)) << st;
+    EXPECT_EQ(WEXITSTATUS(st), 0);
+    EXPECT_FALSE(term.altscreen());
+    EXPECT_TRUE(term.cursor_visible());
+    EXPECT_TRUE(term.canonical_mode());
+    EXPECT_TRUE(term.echo_mode());
+}
+
+void start_watt(PtyTerminal& term, const Env& env = {"TERM=xterm-256color", "COLORTERM=truecolor"}) {
+    term.spawn(WATT_EXE, {}, env);
+    ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
+    term.drain(std::chrono::milliseconds(100));
+}
+
+TEST(Locale, LangCSendsNoUtf8AndDrawsLinesWithDecGraphics) {
+    PtyTerminal term(80, 25, false);
+    start_watt(term, {"TERM=xterm", "LANG=C"});
+    for (unsigned char c : term.output()) ASSERT_LT(c, 0x80) << "a byte of UTF-8 or Latin-1 on the wire";
+    EXPECT_EQ(term.text(0, 4, 17), "Ambient temp, °F:");          // DEC f
+    EXPECT_EQ(term.text(21 + 12 * 4, 4, 10), "▒▒▒▒▒▒▒▒▒▒");       // DEC a, the shading
+    term.send("\x1bOS");  // F4: the column menu, framed
+    ASSERT_TRUE(term.wait_for_text(" Columns ")) << term.screen_text();
+    EXPECT_EQ(term.text(29, 1, 2), "┌─");
+    EXPECT_FALSE(term.cursor_visible());  // no field is being edited
+    for (unsigned char c : term.output()) ASSERT_LT(c, 0x80);
+    term.send("\x1b");
+    term.drain();
+    term.send("\x1b[21~");
+    expect_ended_clean(term);
+}
+
+TEST(Locale, ALocaleThatIsNotInstalledIsTakenAsAscii) {
+    PtyTerminal term(80, 25, false);
+    start_watt(term, {"TERM=xterm", "LANG=xx_XX.UTF-8"});
+    for (unsigned char c : term.output()) ASSERT_LT(c, 0x80);
+    EXPECT_EQ(term.text(0, 4, 17), "Ambient temp, °F:");
+    term.send("\x1b[21~");
+    expect_ended_clean(term);
+}
+
+TEST(ShortTerminal, WattOn24LinesKeepsEveryLineButTheLastAndTitlesTheNotice) {
+    PtyTerminal term(80, 24);
+    start_watt(term);
+    EXPECT_TRUE(has(term.output(), "\x1b[8;25;80t")) << "asks for 25 lines first";
+    EXPECT_TRUE(has(term.output(), "\x1b]2;Kavex Heater Sizer  Version 1.0\x07"));
+    EXPECT_EQ(term.row_text(0).substr(10, 15), "F2:Instructions");
+    EXPECT_EQ(term.row_text(21).substr(0, 31), "Steady state heat requirements:");
+    EXPECT_EQ(term.bg(0, 23), (Rgb{0x00, 0xAA, 0xAA}));  // the message line
+    EXPECT_FALSE(has(term.screen_text(), "Version 1.0"));
+    term.send("ab\x1b[B");  // a change, then the message line speaks
+    ASSERT_TRUE(term.wait_for_text("Enter the ambient")) << term.screen_text();
+    EXPECT_TRUE(has(term.row_text(23), "Enter the ambient"));
+    term.send("\x1b[21~");
+    ASSERT_TRUE(term.wait_for_text("Changes not saved!"));
+    term.send("q");
+    expect_ended_clean(term);
+    EXPECT_TRUE(has(term.output(), "\x1b[23;0t")) << "the user's title back";
+    EXPECT_FALSE(has(term.output(), "\x1b[8;24;80t")) << "never resized, so nothing to put back";
+}
+
+TEST(ShortTerminal, RtdOn24LinesDropsTheEmptyRowBetweenTheBlocks) {
+    PtyTerminal term(80, 24);
+    term.spawn(RTD_EXE, {}, {"TERM=xterm-256color"});
+    ASSERT_TRUE(term.wait_for_text("Select Table")) << term.screen_text();
+    // The chooser lies over the empty row: its rows all stay, the page's last goes.
+    EXPECT_TRUE(has(term.screen_text(), "P1    Platinum:")) << term.screen_text();
+    EXPECT_TRUE(term.wait_for([&] { return has(term.row_text(23), "Move cursor to table"); })) << term.screen_text();
+    term.send("\r");
+    ASSERT_TRUE(term.wait_for_text(" -200.0   18.520")) << term.screen_text();
+    EXPECT_EQ(term.text(0, 2, 7), " -200.0");
+    EXPECT_EQ(term.text(0, 11, 7), " -191.0");
+    EXPECT_EQ(term.text(0, 12, 7), " -190.0");  // the second block follows at once
+    EXPECT_EQ(term.text(0, 21, 7), " -181.0");
+    EXPECT_EQ(term.text(0, 22, 14), "R/T Table:  P1");
+    EXPECT_TRUE(term.wait_for([&] { return has(term.row_text(23), "Press the highlighted letter"); }));
+    EXPECT_TRUE(has(term.output(), "\x1b]2;Kavex Ohmtable version 1.0\x07"));
+    term.send("x");
+    expect_ended_clean(term);
+}
+
+TEST(ShortTerminal, ATerminalThatTakesTheSizeRequestShowsAllAndIsPutBack) {
+    PtyTerminal term(80, 24);
+    term.honour_size_requests(true);
+    start_watt(term);
+    ASSERT_TRUE(term.wait_for_text("Kavex Heater Sizer  Version 1.0")) << term.screen_text();
+    EXPECT_EQ(term.rows(), 25);
+    EXPECT_FALSE(has(term.output(), "\x1b]2;"));
+    term.send("\x1b[21~");
+    expect_ended_clean(term);
+    EXPECT_EQ(term.rows(), 24);
+}
+
+TEST(ShortTerminal, BelowThatTheNoticeSaysHowAndEscLeaves) {
+    PtyTerminal term(80, 23);
+    term.spawn(WATT_EXE, {}, {"TERM=xterm-256color"});
+    ASSERT_TRUE(term.wait_for_text("need 80x24")) << term.screen_text();
+    EXPECT_TRUE(term.wait_for_text("tmux")) << term.screen_text();
+    term.send("\x1b");
+    expect_ended_clean(term);
+}
+
+TEST(Modes, KeypadAndMetaOnAtStartAndBackAtExit) {
+    PtyTerminal term(80, 25);
+    start_watt(term);
+    const std::string& out = term.output();
+    EXPECT_TRUE(has(out, "\x1b[?1h\x1b=")) << "application keypad";
+    EXPECT_TRUE(has(out, "\x1b[?1036s\x1b[?1036h")) << "Alt as Esc, the old setting saved";
+    term.send("\x1b[3~");  // st's Delete in application mode: not F1, nothing at all here
+    term.drain();
+    EXPECT_FALSE(has(term.screen_text(), "Instructions for"));
+    term.send("\x1b[21~");
+    expect_ended_clean(term);
+    size_t end = out.rfind("\x1b[?1036h");
+    EXPECT_NE(out.find("\x1b[?1l\x1b>", end), std::string::npos);
+    EXPECT_NE(out.find("\x1b[?1036r", end), std::string::npos);
+    EXPECT_NE(out.find("\x1b[2J\x1b[999;1H", end), std::string::npos) << "clean without an alternate screen";
+}
+
+TEST(Palette, SetWhereTheTerminalAnswersAndPutBackOnEveryWayOut) {
+    for (bool by_signal : {false, true}) {
+        PtyTerminal term(80, 25);
+        term.answer_palette_queries(true);
+        start_watt(term, {"TERM=xterm"});
+        ASSERT_TRUE(term.wait_for([&] { return has(term.output(), "\x1b]4;4;rgb:00/00/aa\x07"); }))
+            << testing::PrintToString(term.output());
+        if (by_signal) {
+            term.signal(SIGTERM);
+            ASSERT_NE(term.wait_exit(), -1);
+        } else {
+            term.send("\x1b[21~");
+            expect_ended_clean(term);
+        }
+        EXPECT_NE(term.output().find("\x1b]104\x07", term.output().rfind("\x1b]4;15;")), std::string::npos);
+    }
+    PtyTerminal quiet(80, 25);
+    start_watt(quiet, {"TERM=xterm"});
+    EXPECT_TRUE(has(quiet.output(), "\x1b]4;1;?\x07"));
+    EXPECT_FALSE(has(quiet.output(), "\x1b]4;4;rgb")) << "no answer: the palette stays the user's";
+    quiet.send("\x1b[21~");
+    expect_ended_clean(quiet);
+    EXPECT_FALSE(has(quiet.output(), "\x1b]104"));
+}
+
+TEST(CtrlC, EndsAtOnceWithoutChangesAndAsksWithThem) {
+    PtyTerminal term(80, 25);
+    start_watt(term);
+    term.send("\x03");
+    expect_ended_clean(term);
+
+    PtyTerminal changed(80, 25);
+    start_watt(changed);
+    changed.send("ab\x1b[B");
+    ASSERT_TRUE(changed.wait_for_text("Enter the ambient"));
+    changed.send("\x03");
+    ASSERT_TRUE(changed.wait_for_text("Changes not saved!")) << changed.screen_text();
+    EXPECT_TRUE(changed.altscreen());
+    changed.send("q");
+    expect_ended_clean(changed);
+}
+
+TEST(CtrlZ, RefusedWhereNoShellCouldResume) {
+    PtyTerminal term(80, 25);  // the program leads its own session, as in a tmux pane
+    start_watt(term);
+    term.send("\x1a");
+    ASSERT_TRUE(term.wait_for_text("not suspended")) << term.screen_text();
+    EXPECT_TRUE(term.altscreen());
+    EXPECT_FALSE(term.canonical_mode());
+    term.send("\x1b[B");  // the next key clears the note and works
+    ASSERT_TRUE(term.wait_for([&] { return !has(term.screen_text(), "not suspended"); }));
+    EXPECT_EQ(term.bg(21, 4), (Rgb{0xAA, 0x00, 0x00}));
+    term.send("\x1b[21~");
+    expect_ended_clean(term);
+}
+
+TEST(Signals, SigtermGoesThroughTheHandlerInstalledBefore) {
+    PtyTerminal term(80, 25);
+    term.spawn(HANDLER_CHILD_EXE, {}, {"TERM=xterm"});
+    ASSERT_TRUE(term.wait_for_text("Ready")) << term.screen_text();
+    term.signal(SIGTERM);
+    int st = term.wait_exit();
+    ASSERT_TRUE(WIFEXITED(st)) << st;
+    EXPECT_EQ(WEXITSTATUS(st), 7);
+    EXPECT_TRUE(has(term.screen_text(), "earlier handler ran")) << term.screen_text();
+    EXPECT_FALSE(term.altscreen());
+    EXPECT_TRUE(term.canonical_mode());
+}
+
+TEST(Monochrome, TheCellCursorShows) {
+    PtyTerminal term(80, 25);
+    start_watt(term, {"TERM=xterm-256color", "NO_COLOR=1"});
+    EXPECT_NE(term.reverse(21, 3), term.reverse(33, 3)) << "the bar and the cell next to it look alike";
+    term.send("\x1b[B");
+    ASSERT_TRUE(term.wait_for([&] { return term.reverse(21, 4) != term.reverse(33, 4); }));
+    EXPECT_EQ(term.reverse(21, 3), term.reverse(33, 3));
+    term.send("\x1b[21~");
+    expect_ended_clean(term);
+}
+
+}  // namespace
