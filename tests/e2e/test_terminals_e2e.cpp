@@ -86,6 +86,8 @@ TEST(ShortTerminal, RtdOn24LinesDropsTheEmptyRowBetweenTheBlocks) {
     EXPECT_TRUE(term.wait_for([&] { return has(term.row_text(23), "Move cursor to table"); })) << term.screen_text();
     term.send("\r");
     ASSERT_TRUE(term.wait_for_text(" -200.0   18.520")) << term.screen_text();
+    // The frame may arrive in more than one read: wait for its last line.
+    ASSERT_TRUE(term.wait_for([&] { return term.text(0, 22, 14) == "R/T Table:  P1"; })) << term.screen_text();
     EXPECT_EQ(term.text(0, 2, 7), " -200.0");
     EXPECT_EQ(term.text(0, 11, 7), " -191.0");
     EXPECT_EQ(term.text(0, 12, 7), " -190.0");  // the second block follows at once
