@@ -228,30 +228,81 @@ TEST(Presenter, FirstFrameClearsAndPaintsEverything) {
     }
 }
 
+// Every shortening checked on a terminal that has it and on one that lacks
+// it: the same screen either way, fewer bytes where it is there.
 TEST(Presenter, RandomEditsKeepTheTerminalInStep) {
-    std::mt19937 rng(7);
-    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const PresenterCaps models[] = {{}, {true, false, false}, {false, true, false}, {false, true, true},
+                                    {true, true, true}};
     const uint8_t attrs[] = {0x1F, 0x1E, 0x70, 0x07, 0x00, 0x08, 0x4F, 0xF1};
-    for (ColorMode mode : {ColorMode::truecolor, ColorMode::ansi16, ColorMode::mono}) {
-        Presenter p(mode);
-        Emulator term;
-        Screen s;
-        fill(s, ' ', 0x07);
-        Cursor cur{};
-        for (int frame = 0; frame < 300; ++frame) {
-            // runs of varied length, with gaps of a cell or two to bridge
-            for (int edits = pick(6); edits > 0; --edits) {
-                int r = pick(SCREEN_ROWS), c = pick(SCREEN_COLS), len = 1 + pick(12);
-                uint8_t attr = attrs[pick(8)];
-                for (int k = 0; k < len && c + k < SCREEN_COLS; ++k)
-                    if (pick(4)) s[r][c + k] = Cell{static_cast<uint8_t>(pick(256)), pick(3) ? attr : attrs[pick(8)]};
+    for (ColorMode mode : {ColorMode::truecolor, ColorMode::ansi16, ColorMode::ansi8, ColorMode::mono}) {
+        size_t plain_bytes = 0;
+        for (const PresenterCaps& caps : models) {
+            std::mt19937 rng(7);
+            auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+            Presenter p(mode, Charset::utf8, caps);
+            Emulator term(100, 30, caps);
+            Screen s;
+            fill(s, ' ', 0x07);
+            Cursor cur{};
+            size_t bytes = 0;
+            for (int frame = 0; frame < 300; ++frame) {
+                // runs of varied length, with gaps of a cell or two to bridge;
+                // some of one glyph or of blanks, long enough to shorten
+                for (int edits = pick(6); edits > 0; --edits) {
+                    int r = pick(SCREEN_ROWS), c = pick(SCREEN_COLS), len = 1 + pick(pick(3) ? 12 : 40);
+                    uint8_t attr = attrs[pick(8)];
+                    bool same = pick(3) == 0;
+                    uint8_t one = pick(2) ? ' ' : static_cast<uint8_t>(pick(256));
+                    for (int k = 0; k < len && c + k < SCREEN_COLS; ++k) {
+                        if (same) s[r][c + k] = Cell{one, attr};
+                        else if (pick(4))
+                            s[r][c + k] = Cell{static_cast<uint8_t>(pick(256)), pick(3) ? attr : attrs[pick(8)]};
+                    }
+                }
+                cur = Cursor{pick(SCREEN_COLS + 2) - 1, pick(SCREEN_ROWS), pick(5) != 0};
+                if (frame % 97 == 0) p.invalidate();
+                const std::string& out = p.update(s, cur);
+                bytes += out.size();
+                term.apply(out);
+                ASSERT_NO_FATAL_FAILURE(term.expect_shows(s, cur, mode))
+                    << "frame " << frame << " rep " << caps.rep << " ech " << caps.ech << " bce " << caps.bce;
             }
-            cur = Cursor{pick(SCREEN_COLS + 2) - 1, pick(SCREEN_ROWS), pick(5) != 0};
-            if (frame % 97 == 0) p.invalidate();
-            term.apply(p.update(s, cur));
-            ASSERT_NO_FATAL_FAILURE(term.expect_shows(s, cur, mode)) << "frame " << frame;
+            if (!caps.rep && !caps.ech) {
+                plain_bytes = bytes;
+            } else if (caps.rep || mode == ColorMode::mono || caps.bce) {
+                EXPECT_LT(bytes, plain_bytes);
+            }
         }
     }
+}
+
+TEST(Presenter, RunsOfOneGlyphAreRepeatedAndBlanksErasedWhereTheTerminalCan) {
+    Screen s;
+    typical_screen(s);
+    Cursor cur{3, 2, true};
+    Presenter plain(ColorMode::ansi16), rep(ColorMode::ansi16, Charset::utf8, {true, true, true});
+    plain.update(s, cur);
+    rep.update(s, cur);
+    for (int c = 1; c < 79; ++c) s[10][c] = Cell{0xB0, 0x1E};
+    EXPECT_EQ(rep.update(s, cur), "\x1b[11;2H\x1b[93;44m\xe2\x96\x91\x1b[77b\x1b[3;4H");
+    EXPECT_GT(plain.update(s, cur).size(), 78u * 3);
+    // blanks at the end of a row are erased in place, in the background;
+    // within a row a repeat costs no move after it
+    for (int c = 20; c < 80; ++c) s[12][c] = Cell{' ', 0x1F};
+    EXPECT_EQ(rep.update(s, cur), "\x1b[13;21H\x1b[97m\x1b[60X\x1b[3;4H");
+    for (int c = 20; c < 60; ++c) s[12][c] = Cell{' ', 0x4F};
+    s[12][70] = Cell{'Z', 0x4F};
+    EXPECT_EQ(rep.update(s, cur), "\x1b[13;21H\x1b[41m \x1b[39b\x1b[10CZ\x1b[3;4H");
+    // without back-colour erase only a blank of the default ground is erased
+    Presenter no_bce(ColorMode::ansi16, Charset::utf8, {false, true, false});
+    no_bce.update(s, cur);
+    for (int c = 20; c < 80; ++c) s[12][c] = Cell{' ', 0x1F};
+    EXPECT_EQ(no_bce.update(s, cur).find('X'), std::string::npos);
+    // the DEC set: the repeat follows the glyph, before the switch back
+    Presenter dec(ColorMode::ansi16, Charset::ascii, {true, false, false});
+    dec.update(s, cur);
+    for (int c = 1; c < 79; ++c) s[10][c] = Cell{0xC4, 0x1E};
+    EXPECT_NE(dec.update(s, cur).find("\x1b(0q\x1b[77b\x1b(B"), std::string::npos);
 }
 
 TEST(Presenter, UnchangedFrameWritesNothingAndCursorMovesAlone) {
