@@ -150,12 +150,17 @@ struct Emulator {
 
     // Whether the terminal shows the screen as the presenter should.
     void expect_shows(const Screen& s, const Cursor& cur, ColorMode mode) const {
+        static std::vector<SgrParts> parts_of[5];
+        std::vector<SgrParts>& parts = parts_of[static_cast<int>(mode)];
+        for (int a = static_cast<int>(parts.size()); a < 256; ++a) parts.push_back(sgr_parts(static_cast<uint8_t>(a), mode));
         for (int r = 0; r < SCREEN_ROWS; ++r)
             for (int c = 0; c < SCREEN_COLS; ++c) {
                 const Cell& cell = s[r][c];
                 char32_t want = hides_text(cell.attr, mode) ? U' ' : cp437::to_unicode[cell.ch];
-                SgrParts want_look = seen(want, sgr_parts(cell.attr, mode));
-                SgrParts shown = seen(ch[at(r, c)], look[at(r, c)]);
+                const SgrParts& l = look[at(r, c)];
+                if (ch[at(r, c)] == want && l == parts[cell.attr]) continue;  // the quick answer
+                SgrParts want_look = seen(want, parts[cell.attr]);
+                SgrParts shown = seen(ch[at(r, c)], l);
                 if (ch[at(r, c)] != want || !(shown == want_look))
                     FAIL() << "row " << r << " col " << c << ": shows U+" << std::hex << uint32_t{ch[at(r, c)]} << " in "
                            << testing::PrintToString(sgr_full(shown)) << ", want U+" << uint32_t{want} << " in "
