@@ -49,7 +49,10 @@ void BM_RtdStartToFirstScreen(benchmark::State& state) {
         if (!term.wait_for_text("H1    Honeywell")) state.SkipWithError("no first screen");
         auto t1 = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        // Esc and x sent together read as Alt-x: the chooser closes first.
         term.send("\x1b");
+        if (!term.wait_for([&] { return term.screen_text().find("Select Table") == std::string::npos; }))
+            state.SkipWithError("the chooser stays");
         term.send("x");
         term.wait_exit();
     }

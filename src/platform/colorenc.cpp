@@ -1,5 +1,7 @@
 #include "platform/colorenc.h"
 
+#include <array>
+
 namespace platform {
 
 namespace {
@@ -24,19 +26,47 @@ void add(std::string& s, int n) {
     s += std::to_string(n);
 }
 
-void add_rgb(std::string& s, int layer, Rgb c) {
-    add(s, layer);
-    add(s, 2);
+uint8_t mono_flags(int fg, int bg, bool bar) {
+    bool reverse = ((bg & 7) == 7 && (fg & 7) == 0) != bar;
+    uint8_t f = 0;
+    if (fg & 8) f |= SgrParts::bold;
+    if (!reverse && (fg & 7) == 1) f |= SgrParts::underline;
+    if (reverse) f |= SgrParts::reverse;
+    return f;
+}
+
+std::string rgb_part(int layer, Rgb c) {
+    std::string s = std::to_string(layer) + ";2";
     add(s, c.r);
     add(s, c.g);
     add(s, c.b);
+    return s;
 }
 
-void mono(std::string& s, int fg, int bg, bool bar = false) {
-    bool reverse = ((bg & 7) == 7 && (fg & 7) == 0) != bar;
-    if (fg & 8) add(s, 1);
-    if (!reverse && (fg & 7) == 1) add(s, 4);
-    if (reverse) add(s, 7);
+// The nearest palette colour of each DOS colour, looked up once.
+int xterm256_of(int dos) {
+    static const std::array<int, 16> table = [] {
+        std::array<int, 16> t{};
+        for (size_t i = 0; i < t.size(); ++i) t[i] = xterm256_index(dos_palette[i]);
+        return t;
+    }();
+    return table[static_cast<size_t>(dos)];
+}
+
+void add_flags(std::string& s, uint8_t flags, bool& first) {
+    static const char* const code[] = {"1", "4", "7"};
+    for (int b = 0; b < 3; ++b)
+        if (flags & (1 << b)) {
+            if (!first) s += ';';
+            s += code[b];
+            first = false;
+        }
+}
+
+void add_part(std::string& s, const std::string& part, bool& first) {
+    if (!first) s += ';';
+    s += part;
+    first = false;
 }
 
 }  // namespace
@@ -77,44 +107,60 @@ int xterm256_index(Rgb c) {
     return best;
 }
 
-std::string sgr_bar(uint8_t attr, ColorMode mode) {
-    if (mode != ColorMode::mono) return sgr(attr, mode);
-    std::string s = "\x1b[0";
-    mono(s, attr & 0x0F, attr >> 4, true);
-    return s + 'm';
-}
+std::string sgr_bar(uint8_t attr, ColorMode mode) { return sgr_full(sgr_parts(attr, mode, mode == ColorMode::mono)); }
 
 bool hides_text(uint8_t attr, ColorMode mode) { return mode == ColorMode::mono && (attr & 0x77) == 0; }
 
-std::string sgr(uint8_t attr, ColorMode mode) {
+SgrParts sgr_parts(uint8_t attr, ColorMode mode, bool bar) {
     int fg = attr & 0x0F, bg = attr >> 4;
-    std::string s = "\x1b[0";
+    SgrParts p;
     switch (mode) {
     case ColorMode::truecolor:
-        add_rgb(s, 38, dos_palette[static_cast<size_t>(fg)]);
-        add_rgb(s, 48, dos_palette[static_cast<size_t>(bg)]);
+        p.fg = rgb_part(38, dos_palette[static_cast<size_t>(fg)]);
+        p.bg = rgb_part(48, dos_palette[static_cast<size_t>(bg)]);
         break;
     case ColorMode::xterm256:
-        add(s, 38);
-        add(s, 5);
-        add(s, xterm256_index(dos_palette[static_cast<size_t>(fg)]));
-        add(s, 48);
-        add(s, 5);
-        add(s, xterm256_index(dos_palette[static_cast<size_t>(bg)]));
+        p.fg = "38;5;" + std::to_string(xterm256_of(fg));
+        p.bg = "48;5;" + std::to_string(xterm256_of(bg));
         break;
     case ColorMode::ansi16:
-        add(s, ((fg & 8) ? 90 : 30) + ansi_base(fg));
-        add(s, ((bg & 8) ? 100 : 40) + ansi_base(bg));
+        p.fg = std::to_string(((fg & 8) ? 90 : 30) + ansi_base(fg));
+        p.bg = std::to_string(((bg & 8) ? 100 : 40) + ansi_base(bg));
         break;
     case ColorMode::ansi8:
-        if (fg & 8) add(s, 1);  // bold stands in for the bright half
-        add(s, 30 + ansi_base(fg));
-        add(s, 40 + ansi_base(bg));
+        if (fg & 8) p.flags = SgrParts::bold;  // bold stands in for the bright half
+        p.fg = std::to_string(30 + ansi_base(fg));
+        p.bg = std::to_string(40 + ansi_base(bg));
         break;
-    case ColorMode::mono: mono(s, fg, bg); break;
+    case ColorMode::mono: p.flags = mono_flags(fg, bg, bar); break;
     }
-    s += 'm';
-    return s;
+    return p;
+}
+
+std::string sgr_full(const SgrParts& p) {
+    std::string s = "\x1b[0";
+    bool first = false;
+    add_flags(s, p.flags, first);
+    if (!p.fg.empty()) add_part(s, p.fg, first);
+    if (!p.bg.empty()) add_part(s, p.bg, first);
+    return s + 'm';
+}
+
+std::string sgr(uint8_t attr, ColorMode mode) { return sgr_full(sgr_parts(attr, mode)); }
+
+void add_sgr_change(std::string& out, const SgrParts& from, const SgrParts& to) {
+    if (from.flags & ~to.flags) {
+        out += sgr_full(to);
+        return;
+    }
+    size_t start = out.size();
+    out += "\x1b[";
+    bool first = true;
+    add_flags(out, static_cast<uint8_t>(to.flags & ~from.flags), first);
+    if (to.fg != from.fg) add_part(out, to.fg, first);
+    if (to.bg != from.bg) add_part(out, to.bg, first);
+    if (first) out.resize(start);  // nothing differs
+    else out += 'm';
 }
 
 }  // namespace platform

@@ -22,9 +22,27 @@ inline constexpr std::array<Rgb, 16> dos_palette = {{
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 }};
 
+// What an SGR for an attribute sets, part by part, so that going from one
+// attribute to another can send only what differs.
+struct SgrParts {
+    enum : uint8_t { bold = 1, underline = 2, reverse = 4 };
+    uint8_t flags = 0;
+    std::string fg, bg;  // parameters ("38;2;0;0;170"), empty where the mode sets none
+    bool operator==(const SgrParts&) const = default;
+};
+
+// The parts of attr in this mode; bar: a cell of the cell cursor (sgr_bar).
+SgrParts sgr_parts(uint8_t attr, ColorMode mode, bool bar = false);
+
 // The complete SGR for attr, "ESC [ 0 ; ... m": it starts with a reset, so
 // it never depends on what was set before.
 std::string sgr(uint8_t attr, ColorMode mode);
+std::string sgr_full(const SgrParts& p);
+
+// Appends the shortest SGR going from `from` to `to`: the parts that differ,
+// or the complete one where a flag must go off (SGR 22/24/27 are not in
+// every terminal; a reset is).
+void add_sgr_change(std::string& out, const SgrParts& from, const SgrParts& to);
 
 // The SGR for a cell of the cell cursor. In monochrome it is sgr with
 // reverse video turned over, so the bar differs from cells of its attribute;

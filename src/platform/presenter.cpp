@@ -50,13 +50,19 @@ void add_cup(std::string& s, int row, int col) {
     s += 'H';
 }
 
+const SgrParts reset_parts{};  // after SGR 0
+
 }  // namespace
 
-Presenter::Presenter(ColorMode mode, Charset cs) : charset_(cs) {
+Presenter::Presenter(ColorMode mode, Charset cs, PresenterCaps caps) : charset_(cs), caps_(caps) {
     for (int p = 0; p < 512; ++p) {
         auto attr = static_cast<uint8_t>(p & 0xFF);
-        sgr_[static_cast<size_t>(p)] = p < 256 ? sgr(attr, mode) : sgr_bar(attr, mode);
-        hidden_[static_cast<size_t>(p)] = hides_text(attr, mode);
+        auto i = static_cast<size_t>(p);
+        parts_[i] = sgr_parts(attr, mode, p >= 256 && mode == ColorMode::mono);
+        hidden_[i] = hides_text(attr, mode);
+        // An erased cell has the background only: no reverse, no underline.
+        erasable_[i] = !(parts_[i].flags & (SgrParts::reverse | SgrParts::underline)) &&
+                       (parts_[i].bg.empty() || caps.bce);
     }
     for (int b = 0; b < 256; ++b) {
         Glyph& g = glyphs_[static_cast<size_t>(b)];
@@ -86,11 +92,17 @@ void Presenter::charset_to(bool dec) {
     dec_on_ = dec;
 }
 
+void Presenter::pen_to(int pen) {
+    if (pen_ == pen) return;
+    const SgrParts& to = parts_[static_cast<size_t>(pen)];
+    if (sgr_on_) add_sgr_change(out_, *sgr_on_, to);
+    else out_ += sgr_full(to);
+    sgr_on_ = &to;
+    pen_ = pen;
+}
+
 void Presenter::put(const Out& c) {
-    if (pen_ != c.pen) {
-        out_ += sgr_[c.pen];
-        pen_ = c.pen;
-    }
+    pen_to(c.pen);
     const Glyph& g = glyph(c);
     if (g.dec != dec_on_) charset_to(g.dec);
     out_.append(g.bytes, g.len);
@@ -119,6 +131,46 @@ void Presenter::move_to(int row, int col, const Out* line) {
     }
     at_row_ = row;
     at_col_ = col;
+}
+
+// Writes the cell at c, the cursor there, and the run of cells like it that
+// follows up to its last changed one: as REP, as ECH where they are blanks,
+// or one by one, whichever is shortest. The column after the run.
+int Presenter::put_run(const Out* line, Out* old, int c, int last, bool full) {
+    const Out cell = line[c];
+    int end = c + 1;  // one past the last changed cell of the run
+    for (int k = c + 1; k <= last && line[k] == cell; ++k)
+        if (full || old[k] != cell) end = k + 1;
+    int n = end - c;
+    const Glyph& g = glyph(cell);
+    size_t literal = static_cast<size_t>(n) * g.len;
+    size_t rep = caps_.rep && n > 1 ? g.len + 3 + digits(n - 1) : literal;
+    // ECH leaves the cursor where it was: a move follows unless the row is done.
+    size_t ech = caps_.ech && erasable_[cell.pen] && g.len == 1 && g.bytes[0] == ' ' && !g.dec
+                     ? 3 + digits(n) + (end <= last ? 3 + digits(n) : 0)
+                     : literal;
+    std::copy(line + c, line + end, old + c);
+    if (ech < literal && ech < rep) {
+        pen_to(cell.pen);
+        out_ += "\x1b[";
+        add_number(out_, n);
+        out_ += 'X';
+        return end;
+    }
+    put(cell);
+    ++at_col_;
+    if (rep < literal) {
+        out_ += "\x1b[";
+        add_number(out_, n - 1);
+        out_ += 'b';
+        at_col_ += n - 1;
+        return end;
+    }
+    for (int k = c + 1; k < end; ++k) {
+        put(line[k]);
+        ++at_col_;
+    }
+    return end;
 }
 
 // The frame the terminal should show, in its own rows.
@@ -183,6 +235,7 @@ const std::string& Presenter::update(const Screen& screen, const Cursor& cursor)
         if (charset_ != Charset::utf8) out_ += "\x1b(B";
         out_ += "\x1b[H\x1b[2J";
         pen_ = -1;
+        sgr_on_ = &reset_parts;
         dec_on_ = false;
         at_row_ = at_col_ = 0;
     }
@@ -196,12 +249,15 @@ const std::string& Presenter::update(const Screen& screen, const Cursor& cursor)
         const Out* line = frame_[r];
         Out* old = shown_[r];
         if (!full && std::equal(line, line + SCREEN_COLS, old)) continue;
-        for (int c = 0; c < SCREEN_COLS; ++c) {
-            if (!full && line[c] == old[c]) continue;
+        int last = SCREEN_COLS - 1;
+        while (!full && line[last] == old[last]) --last;
+        for (int c = 0; c <= last;) {
+            if (!full && line[c] == old[c]) {
+                ++c;
+                continue;
+            }
             move_to(r, c, line);
-            put(line[c]);
-            old[c] = line[c];
-            ++at_col_;
+            c = put_run(line, old, c, last, full);
         }
         // the cursor's place after the last column differs between terminals
         if (at_col_ >= SCREEN_COLS) at_row_ = at_col_ = -1;

@@ -1,5 +1,6 @@
 // Brings the terminal from the frame it shows to the frame in video: only the
-// changed runs, a complete SGR where the attribute changes, CP437 shown
+// changed runs, an SGR of what differs where the attribute changes, runs of
+// one glyph and of blanks shortened where the terminal can, CP437 shown
 // through what the terminal's character set has (UTF-8, or DEC line graphics
 // with Latin-1 or ASCII), the cursor placed last. The 80x25 screen sits at
 // the top left; a full repaint clears whatever lies beyond it. On a terminal
@@ -11,14 +12,23 @@
 #include <string>
 
 #include "platform/charset.h"
+#include "platform/colorenc.h"
 #include "platform/frontend.h"
 #include "platform/video.h"
 
 namespace platform {
 
+// What the terminal is known to do beyond ECMA-48's basics; each is used
+// only when set, and all are off for a terminal not recognised.
+struct PresenterCaps {
+    bool rep = false;  // REP, CSI n b: the last glyph again n times
+    bool ech = false;  // ECH, CSI n X: n blanks erased without moving
+    bool bce = false;  // erased cells take the current background
+};
+
 class Presenter {
 public:
-    explicit Presenter(ColorMode mode, Charset cs = Charset::utf8);
+    explicit Presenter(ColorMode mode, Charset cs = Charset::utf8, PresenterCaps caps = {});
 
     // The bytes for this frame, to be written at once; empty when the
     // terminal already shows it. Valid until the next call.
@@ -53,12 +63,16 @@ private:
     void compose(const Screen& screen, const Cursor& cursor);
     void move_to(int row, int col, const Out* line);
     void put(const Out& c);
+    void pen_to(int pen);
+    int put_run(const Out* line, Out* old, int c, int last, bool full);
     void charset_to(bool dec);
     const Glyph& glyph(const Out& c) const;
 
     Charset charset_;
-    std::array<std::string, 512> sgr_;
+    PresenterCaps caps_;
+    std::array<SgrParts, 512> parts_;
     std::array<bool, 512> hidden_{};
+    std::array<bool, 512> erasable_{};  // ECH shows this pen's blank
     std::array<Glyph, 256> glyphs_{};
 
     int rows_ = SCREEN_ROWS;  // terminal lines in use
@@ -72,7 +86,8 @@ private:
     bool cursor_on_ = false;
     bool valid_ = false;
     bool dec_on_ = false;
-    int pen_ = -1;                 // pen in effect, -1 unknown
+    int pen_ = -1;                     // pen in effect, -1 unknown or just reset
+    const SgrParts* sgr_on_ = nullptr;  // what SGR has set, null unknown
     int at_row_ = -1, at_col_ = -1;  // terminal cursor, -1 unknown
     std::string out_;
 };

@@ -49,6 +49,7 @@ struct Tty {
     // What was changed on the terminal beyond the modes, to put back too.
     Seq palette, size_back;
     std::atomic<bool> palette_set{false}, resized{false}, title_pushed{false};
+    std::atomic<bool> woken{false};  // set before each write to the self-pipe
 };
 static_assert(std::atomic<bool>::is_always_lock_free);
 Tty tty;
@@ -107,6 +108,7 @@ void enter_raw() {
 
 void wake(char why) {
     int e = errno;
+    tty.woken = true;
     [[maybe_unused]] ssize_t w = ::write(tty.wake_w, &why, 1);
     errno = e;
 }
@@ -308,6 +310,27 @@ ColorMode detect_color_mode(const char* term, const char* colorterm, const char*
     return ColorMode::ansi16;
 }
 
+PresenterCaps presenter_caps(const char* term, const char* tmux, const char* sty, const char* xterm_version,
+                             const char* vte_version) {
+    std::string_view t = term ? term : "";
+    auto set = [](const char* v) { return v && *v; };
+    const PresenterCaps all{true, true, true};
+    if (t.starts_with("tmux")) return all;
+    if (t.starts_with("screen")) {
+        if (set(tmux)) return all;
+        return PresenterCaps{false, true, false};  // GNU screen: no REP, back-colour erase off by default
+    }
+    if (set(tmux) || set(sty)) return {};  // a multiplexer under a name of its own choosing
+    if (t == "xterm-kitty") return all;
+    if (t == "linux" || t.starts_with("linux-")) return PresenterCaps{false, true, true};
+    if (t.starts_with("xterm")) {
+        if (set(xterm_version)) return all;
+        // VTE has had REP since well before 0.60 (VTE_VERSION 6000)
+        if (set(vte_version) && std::strtol(vte_version, nullptr, 10) >= 6000) return all;
+    }
+    return {};
+}
+
 int esc_delay(const char* env) {
     if (!env || !*env) return 50;
     char* end = nullptr;
@@ -318,7 +341,12 @@ int esc_delay(const char* env) {
 }
 
 Terminal::Terminal(ColorMode mode, int esc_delay_ms)
-    : mode_(mode), charset_(locale_charset()), decoder_(esc_delay_ms, charset_), presenter_(mode, charset_) {
+    : mode_(mode),
+      charset_(locale_charset()),
+      decoder_(esc_delay_ms, charset_),
+      presenter_(mode, charset_,
+                 presenter_caps(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY"),
+                                std::getenv("XTERM_VERSION"), std::getenv("VTE_VERSION"))) {
     if (tty.in >= 0) throw std::logic_error("a terminal is open already");
     int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (fd >= 0) {
@@ -405,6 +433,7 @@ void Terminal::read_size() {
 
 // Acts on what the signal handlers reported.
 void Terminal::take_signals() {
+    if (!tty.woken.exchange(false)) return;  // spares a read of an empty pipe each frame
     char why[64];
     ssize_t n;
     while ((n = ::read(tty.wake_r, why, sizeof why)) > 0) {
@@ -471,6 +500,7 @@ bool Terminal::read_input() {
     // terminal has gone (even with SIGHUP ignored, as under nohup).
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) hang_up();
     if (n < 0) return false;
+    last_read_ms_ = now_ms();
     decoder_.feed(buf, static_cast<size_t>(n), now_ms());
     if (decoder_.take_palette_reply() && !tty.palette_set) {
         tty.palette_set = true;  // first, so a signal from here on puts it back
@@ -524,8 +554,9 @@ void Terminal::suspend() {
 
 int Terminal::next_key() {
     // Keys already typed are answered before the screen is shown again, so a
-    // held-down or pasted run of keys redraws once, not once per key.
-    read_pending();
+    // held-down or pasted run of keys redraws once, not once per key. Keys
+    // typed within the millisecond of the last read wait for the next poll.
+    if (now_ms() != last_read_ms_) read_pending();
     if (auto k = take_key()) return *k;
     present();
     for (;;) {

@@ -16,6 +16,7 @@
 //             "Usage: watt [--color=MODE] [FILE]\n...", [](int c, char** v) { ... }});
 //     }
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -59,6 +60,11 @@ std::optional<ColorMode> parse_color_mode(std::string_view name);
 bool term_usable(const char* term);
 // The colour mode from NO_COLOR, COLORTERM and TERM (any may be null).
 ColorMode detect_color_mode(const char* term, const char* colorterm, const char* no_color);
+// What the terminal is known to do beyond the basics, from TERM and the
+// variables its emulator or multiplexer sets (TMUX, STY, XTERM_VERSION,
+// VTE_VERSION); nothing for a terminal not recognised.
+PresenterCaps presenter_caps(const char* term, const char* tmux, const char* sty, const char* xterm_version,
+                             const char* vte_version);
 // ESCDELAY in milliseconds; 50 when unset or not a number from 0 to 10000.
 int esc_delay(const char* env);
 
@@ -109,6 +115,7 @@ private:
     bool note_shown_ = false;
     bool asked_size_ = false;  // for 80x25, at start
     int first_cols_ = 0, first_rows_ = 0;
+    uint64_t last_read_ms_ = 0;  // when input was last read
 };
 
 }  // namespace platform

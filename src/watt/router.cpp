@@ -1,5 +1,7 @@
 #include "watt/router.h"
 
+#include <cstring>
+
 #include "platform/console.h"
 #include "tool/box.h"
 #include "tool/keys.h"
@@ -33,6 +35,12 @@ void scroll_left_by_one() {  // the view moves right: columns shift left
     conio::movetext(34, SCROLL_TOP, 80, SCROLL_BOTTOM, 22, SCROLL_TOP);
 }
 
+// Whether print_col would draw both alike.
+bool same_shown(const col& a, const col& b) {
+    return a.type == b.type && a.autocalc == b.autocalc && std::memcmp(a.desc, b.desc, sizeof a.desc) == 0 &&
+           std::memcmp(a.vars, b.vars, sizeof a.vars) == 0;
+}
+
 }  // namespace
 
 void router() {
@@ -40,12 +48,14 @@ void router() {
     int c = firstcol;
     for (;;) {
         put_cursor(r, c);
+        const col was = column[c];
         int k = entry_handler(column[c].type)(r, c);
         remove_cursor(r, c);
-        clear_msg();
-        put_msg("Skip this variable.");
+        put_msg("Skip this variable.");  // the message line cleared first
         closewindow();
-        print_col(c);
+        // A column left as it was needs only the row its field was edited in.
+        if (same_shown(was, column[c])) print_cell(c, r);
+        else print_col(c);
 
         switch (k) {
         case KEY_UP:

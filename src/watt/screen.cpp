@@ -138,24 +138,28 @@ void clear_left_of_cell(int i, int r) {
 
 }  // namespace
 
+void print_cell(int c, int r) {
+    if (c - firstcol > 4 || c < firstcol || c >= MAXCOL || r < 0 || r >= NROWS) return;
+    int x = column_x(c - firstcol);
+    // A text of 11 or 12 characters drawn here before began left of the cell.
+    clear_left_of_cell(c - firstcol, r);
+    if (column[c].vars[r] == NOT_USED) {
+        putxy(SHADED, x, r + 4);
+    } else {
+        putxy(TEN_BLANKS, x, r + 4);
+        const char* t = cell(r, c);
+        // Right-justified to end at x + 9; a longer text starts left of it.
+        int len = static_cast<int>(std::strlen(t));
+        putxy(t, x + 10 - len, r + 4);
+    }
+}
+
 void print_col(int c) {
     if (c - firstcol > 4 || c < firstcol || c >= MAXCOL) return;
     int x = column_x(c - firstcol);
     putxy(cell(-2, c), x, 2);
     putxy(cell(-1, c), x, 3);
-    for (int r = 0; r < NROWS; ++r) {
-        // A text of 11 or 12 characters drawn here before began left of the cell.
-        clear_left_of_cell(c - firstcol, r);
-        if (column[c].vars[r] == NOT_USED) {
-            putxy(SHADED, x, r + 4);
-        } else {
-            putxy(TEN_BLANKS, x, r + 4);
-            const char* t = cell(r, c);
-            // Right-justified to end at x + 9; a longer text starts left of it.
-            int len = static_cast<int>(std::strlen(t));
-            putxy(t, x + 10 - len, r + 4);
-        }
-    }
+    for (int r = 0; r < NROWS; ++r) print_cell(c, r);
 }
 
 void open_screen() {

@@ -10,6 +10,8 @@ void open_screen();
 const char* left_head(int row);
 const char* cell(int row, int c);
 void print_col(int c);
+// One row of a column, as print_col draws it.
+void print_cell(int c, int row);
 void put_cursor(int row, int c);
 void remove_cursor(int row, int c);
 void clear_msg();

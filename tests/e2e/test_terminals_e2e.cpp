@@ -218,3 +218,43 @@ TEST(Monochrome, TheCellCursorShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every cell's text and colours, for comparing two terminals.
+std::string cells(const PtyTerminal& t) {
+    std::string s;
+    for (int r = 0; r < t.rows(); ++r)
+        for (int c = 0; c < 80; ++c) {
+            Rgb f = t.fg(c, r), b = t.bg(c, r);
+            s += t.text(c, r, 1) + char(f.r) + char(f.g) + char(f.b) + char(b.r) + char(b.g) + char(b.b) +
+                 char(t.reverse(c, r));
+        }
+    return s;
+}
+
+}  // namespace
+
+TEST(Terminals, AnXtermGetsFewerBytesAndTheSameScreen) {
+    std::string shown[2];
+    size_t bytes[2];
+    for (int xterm = 0; xterm < 2; ++xterm) {
+        PtyTerminal term(80, 25);
+        Env env{"TERM=xterm-256color", "COLORTERM=truecolor", "XTERM_VERSION=", "VTE_VERSION=", "TMUX=", "STY="};
+        if (xterm) env.push_back("XTERM_VERSION=XTerm(379)");
+        start_watt(term, env);
+        term.send("\x1b[B\x1b[C\x1b[C");
+        term.drain();
+        term.send("\x1bOS");  // F4: the column menu over the worksheet
+        ASSERT_TRUE(term.wait_for_text(" Columns ")) << term.screen_text();
+        term.drain();
+        shown[xterm] = cells(term);
+        bytes[xterm] = term.output().size();
+        term.send("\x1b");
+        term.drain();
+        term.send("\x1b[21~");
+        expect_ended_clean(term);
+    }
+    EXPECT_EQ(shown[0], shown[1]);
+    EXPECT_LT(bytes[1], bytes[0]);
+}

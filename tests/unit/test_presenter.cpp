@@ -16,52 +16,88 @@ using namespace platform;
 namespace {
 
 // A small terminal with autowrap off that understands what the presenter may
-// send; anything else fails the test.
+// send; anything else fails the test. REP, ECH and back-colour erase are
+// there only when the model has them.
 struct Emulator {
     int cols, rows;
+    PresenterCaps caps;
+    SgrParts pen{SgrParts::reverse, "junk", "junk"};  // before look, which starts in it
     std::vector<char32_t> ch;
-    std::vector<std::string> pens{"junk"};  // each SGR seen, in order
-    std::vector<size_t> pen_of;           // index into pens
+    std::vector<SgrParts> look;  // the SGR state each cell was written or erased in
     int row = 0, col = 0;
     bool cursor_on = true;
-    size_t pen = 0;
+    char32_t last = 0;  // the glyph REP repeats, 0 after anything else
 
-    Emulator(int c = 100, int r = 30) : cols(c), rows(r), ch(static_cast<size_t>(c * r), U'#'), pen_of(ch.size(), 0) {}
-
-    void set_pen(const std::string& sgr) {
-        auto it = std::find(pens.begin(), pens.end(), sgr);
-        pen = static_cast<size_t>(it - pens.begin());
-        if (it == pens.end()) pens.push_back(sgr);
-    }
+    Emulator(int c = 100, int r = 30, PresenterCaps k = {})
+        : cols(c), rows(r), caps(k), ch(static_cast<size_t>(c * r), U'#'), look(ch.size(), pen) {}
 
     size_t at(int r, int c) const { return static_cast<size_t>(r * cols + c); }
+
+    SgrParts erased() const { return SgrParts{0, "", caps.bce ? pen.bg : ""}; }
+
+    void print(char32_t u) {
+        ASSERT_TRUE(row < rows && col < cols) << "text outside the terminal";
+        ch[at(row, col)] = u;
+        look[at(row, col)] = pen;
+        if (col < cols - 1) ++col;
+    }
 
     void apply(const std::string& s) {
         for (size_t i = 0; i < s.size();) {
             if (s[i] == 0x18) {  // CAN
                 ++i;
+                last = 0;
             } else if (s[i] == 0x1b) {
                 ASSERT_LT(i + 1, s.size());
                 ASSERT_EQ(s[i + 1], '[') << "at " << i;
                 size_t j = i + 2;
                 while (j < s.size() && (std::strchr("0123456789;?", s[j]) != nullptr)) ++j;
                 ASSERT_LT(j, s.size());
-                control(s.substr(i + 2, j - i - 2), s[j], s.substr(i, j + 1 - i));
+                char32_t repeat = last;
+                last = 0;
+                ASSERT_NO_FATAL_FAILURE(control(s.substr(i + 2, j - i - 2), s[j], s.substr(i, j + 1 - i), repeat));
                 i = j + 1;
             } else {
                 ASSERT_GE(static_cast<unsigned char>(s[i]), 0x20) << "control byte at " << i;
                 char32_t u = cp437::decode_utf8(s.data(), s.size(), i);
                 ASSERT_NE(u, 0xFFFDu);
-                ASSERT_TRUE(row < rows && col < cols) << "text outside the terminal";
-                ch[at(row, col)] = u;
-                pen_of[at(row, col)] = pen;
-                if (col < cols - 1) ++col;
+                ASSERT_NO_FATAL_FAILURE(print(u));
+                last = u;
             }
         }
     }
 
-    void control(const std::string& p, char f, const std::string& whole) {
-        if (f == 'm') return set_pen(whole);
+    void set_pen(const std::string& p) {
+        std::vector<std::string> f;
+        for (size_t b = 0;;) {
+            size_t e = p.find(';', b);
+            f.push_back(p.substr(b, e - b));
+            if (e == std::string::npos) break;
+            b = e + 1;
+        }
+        for (size_t k = 0; k < f.size(); ++k) {
+            int v = f[k].empty() ? 0 : std::stoi(f[k]);
+            auto colour = [&](std::string& to, int n) {
+                ASSERT_LE(k + n, f.size());
+                to = f[k];
+                for (int m = 1; m <= n; ++m) to += ";" + f[k + static_cast<size_t>(m)];
+                k += static_cast<size_t>(n);
+            };
+            if (v == 0) pen = SgrParts{};
+            else if (v == 1) pen.flags |= SgrParts::bold;
+            else if (v == 4) pen.flags |= SgrParts::underline;
+            else if (v == 7) pen.flags |= SgrParts::reverse;
+            else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) pen.fg = f[k];
+            else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) pen.bg = f[k];
+            else if (v == 38 || v == 48) {
+                ASSERT_LT(k + 1, f.size());
+                colour(v == 38 ? pen.fg : pen.bg, f[k + 1] == "2" ? 4 : 2);
+            } else FAIL() << "SGR " << v;
+        }
+    }
+
+    void control(const std::string& p, char f, const std::string& whole, char32_t repeat) {
+        if (f == 'm') return set_pen(p);
         int n[2] = {0, 0}, field = 0;
         for (char c : p) {
             if (c == ';') ++field;
@@ -78,7 +114,20 @@ struct Emulator {
         case 'J':
             ASSERT_EQ(a, 2);
             std::fill(ch.begin(), ch.end(), U' ');
-            std::fill(pen_of.begin(), pen_of.end(), pen);
+            std::fill(look.begin(), look.end(), erased());
+            break;
+        case 'b':
+            ASSERT_TRUE(caps.rep) << "REP on a terminal without it";
+            ASSERT_NE(repeat, 0u) << "REP not right after a glyph";
+            for (int k = 0; k < std::max(a, 1); ++k) ASSERT_NO_FATAL_FAILURE(print(repeat));
+            last = repeat;
+            break;
+        case 'X':
+            ASSERT_TRUE(caps.ech) << "ECH on a terminal without it";
+            for (int k = col; k < std::min(col + std::max(a, 1), cols); ++k) {
+                ch[at(row, k)] = U' ';
+                look[at(row, k)] = erased();
+            }
             break;
         case 'h':
         case 'l':
@@ -89,21 +138,33 @@ struct Emulator {
         }
     }
 
+    // What a cell looks like: a blank shows only its background, reverse
+    // video and underline.
+    static SgrParts seen(char32_t u, SgrParts l) {
+        if (u != U' ') return l;
+        l.flags &= SgrParts::underline | SgrParts::reverse;
+        if (l.flags & SgrParts::reverse) l.bg = l.fg;
+        l.fg.clear();
+        return l;
+    }
+
     // Whether the terminal shows the screen as the presenter should.
     void expect_shows(const Screen& s, const Cursor& cur, ColorMode mode) const {
-        static std::string sgr_of[5][256];
-        std::string* want_sgr = sgr_of[static_cast<int>(mode)];
-        if (want_sgr[0].empty())
-            for (int a = 0; a < 256; ++a) want_sgr[a] = sgr(static_cast<uint8_t>(a), mode);
+        static std::vector<SgrParts> parts_of[5];
+        std::vector<SgrParts>& parts = parts_of[static_cast<int>(mode)];
+        for (int a = static_cast<int>(parts.size()); a < 256; ++a) parts.push_back(sgr_parts(static_cast<uint8_t>(a), mode));
         for (int r = 0; r < SCREEN_ROWS; ++r)
             for (int c = 0; c < SCREEN_COLS; ++c) {
                 const Cell& cell = s[r][c];
                 char32_t want = hides_text(cell.attr, mode) ? U' ' : cp437::to_unicode[cell.ch];
-                const std::string& shown_sgr = pens[pen_of[at(r, c)]];
-                if (ch[at(r, c)] != want || shown_sgr != want_sgr[cell.attr])
+                const SgrParts& l = look[at(r, c)];
+                if (ch[at(r, c)] == want && l == parts[cell.attr]) continue;  // the quick answer
+                SgrParts want_look = seen(want, parts[cell.attr]);
+                SgrParts shown = seen(ch[at(r, c)], l);
+                if (ch[at(r, c)] != want || !(shown == want_look))
                     FAIL() << "row " << r << " col " << c << ": shows U+" << std::hex << uint32_t{ch[at(r, c)]} << " in "
-                           << testing::PrintToString(shown_sgr) << ", want U+" << uint32_t{want} << " in "
-                           << testing::PrintToString(want_sgr[cell.attr]);
+                           << testing::PrintToString(sgr_full(shown)) << ", want U+" << uint32_t{want} << " in "
+                           << testing::PrintToString(sgr_full(want_look));
             }
         bool on = cur.visible && cur.col >= 0 && cur.col < SCREEN_COLS && cur.row >= 0 && cur.row < SCREEN_ROWS &&
                   (cur.row | cur.col);  // the top-left cell is where menus park it
@@ -172,30 +233,81 @@ TEST(Presenter, FirstFrameClearsAndPaintsEverything) {
     }
 }
 
+// Every shortening checked on a terminal that has it and on one that lacks
+// it: the same screen either way, fewer bytes where it is there.
 TEST(Presenter, RandomEditsKeepTheTerminalInStep) {
-    std::mt19937 rng(7);
-    auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const PresenterCaps models[] = {{}, {true, false, false}, {false, true, false}, {false, true, true},
+                                    {true, true, true}};
     const uint8_t attrs[] = {0x1F, 0x1E, 0x70, 0x07, 0x00, 0x08, 0x4F, 0xF1};
-    for (ColorMode mode : {ColorMode::truecolor, ColorMode::ansi16, ColorMode::mono}) {
-        Presenter p(mode);
-        Emulator term;
-        Screen s;
-        fill(s, ' ', 0x07);
-        Cursor cur{};
-        for (int frame = 0; frame < 300; ++frame) {
-            // runs of varied length, with gaps of a cell or two to bridge
-            for (int edits = pick(6); edits > 0; --edits) {
-                int r = pick(SCREEN_ROWS), c = pick(SCREEN_COLS), len = 1 + pick(12);
-                uint8_t attr = attrs[pick(8)];
-                for (int k = 0; k < len && c + k < SCREEN_COLS; ++k)
-                    if (pick(4)) s[r][c + k] = Cell{static_cast<uint8_t>(pick(256)), pick(3) ? attr : attrs[pick(8)]};
+    for (ColorMode mode : {ColorMode::truecolor, ColorMode::ansi16, ColorMode::ansi8, ColorMode::mono}) {
+        size_t plain_bytes = 0;
+        for (const PresenterCaps& caps : models) {
+            std::mt19937 rng(7);
+            auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+            Presenter p(mode, Charset::utf8, caps);
+            Emulator term(100, 30, caps);
+            Screen s;
+            fill(s, ' ', 0x07);
+            Cursor cur{};
+            size_t bytes = 0;
+            for (int frame = 0; frame < 300; ++frame) {
+                // runs of varied length, with gaps of a cell or two to bridge;
+                // some of one glyph or of blanks, long enough to shorten
+                for (int edits = pick(6); edits > 0; --edits) {
+                    int r = pick(SCREEN_ROWS), c = pick(SCREEN_COLS), len = 1 + pick(pick(3) ? 12 : 40);
+                    uint8_t attr = attrs[pick(8)];
+                    bool same = pick(3) == 0;
+                    uint8_t one = pick(2) ? ' ' : static_cast<uint8_t>(pick(256));
+                    for (int k = 0; k < len && c + k < SCREEN_COLS; ++k) {
+                        if (same) s[r][c + k] = Cell{one, attr};
+                        else if (pick(4))
+                            s[r][c + k] = Cell{static_cast<uint8_t>(pick(256)), pick(3) ? attr : attrs[pick(8)]};
+                    }
+                }
+                cur = Cursor{pick(SCREEN_COLS + 2) - 1, pick(SCREEN_ROWS), pick(5) != 0};
+                if (frame % 97 == 0) p.invalidate();
+                const std::string& out = p.update(s, cur);
+                bytes += out.size();
+                term.apply(out);
+                ASSERT_NO_FATAL_FAILURE(term.expect_shows(s, cur, mode))
+                    << "frame " << frame << " rep " << caps.rep << " ech " << caps.ech << " bce " << caps.bce;
             }
-            cur = Cursor{pick(SCREEN_COLS + 2) - 1, pick(SCREEN_ROWS), pick(5) != 0};
-            if (frame % 97 == 0) p.invalidate();
-            term.apply(p.update(s, cur));
-            ASSERT_NO_FATAL_FAILURE(term.expect_shows(s, cur, mode)) << "frame " << frame;
+            if (!caps.rep && !caps.ech) {
+                plain_bytes = bytes;
+            } else if (caps.rep || mode == ColorMode::mono || caps.bce) {
+                EXPECT_LT(bytes, plain_bytes);
+            }
         }
     }
+}
+
+TEST(Presenter, RunsOfOneGlyphAreRepeatedAndBlanksErasedWhereTheTerminalCan) {
+    Screen s;
+    typical_screen(s);
+    Cursor cur{3, 2, true};
+    Presenter plain(ColorMode::ansi16), rep(ColorMode::ansi16, Charset::utf8, {true, true, true});
+    plain.update(s, cur);
+    rep.update(s, cur);
+    for (int c = 1; c < 79; ++c) s[10][c] = Cell{0xB0, 0x1E};
+    EXPECT_EQ(rep.update(s, cur), "\x1b[11;2H\x1b[93;44m\xe2\x96\x91\x1b[77b\x1b[3;4H");
+    EXPECT_GT(plain.update(s, cur).size(), 78u * 3);
+    // blanks at the end of a row are erased in place, in the background;
+    // within a row a repeat costs no move after it
+    for (int c = 20; c < 80; ++c) s[12][c] = Cell{' ', 0x1F};
+    EXPECT_EQ(rep.update(s, cur), "\x1b[13;21H\x1b[97m\x1b[60X\x1b[3;4H");
+    for (int c = 20; c < 60; ++c) s[12][c] = Cell{' ', 0x4F};
+    s[12][70] = Cell{'Z', 0x4F};
+    EXPECT_EQ(rep.update(s, cur), "\x1b[13;21H\x1b[41m \x1b[39b\x1b[10CZ\x1b[3;4H");
+    // without back-colour erase only a blank of the default ground is erased
+    Presenter no_bce(ColorMode::ansi16, Charset::utf8, {false, true, false});
+    no_bce.update(s, cur);
+    for (int c = 20; c < 80; ++c) s[12][c] = Cell{' ', 0x1F};
+    EXPECT_EQ(no_bce.update(s, cur).find('X'), std::string::npos);
+    // the DEC set: the repeat follows the glyph, before the switch back
+    Presenter dec(ColorMode::ansi16, Charset::ascii, {true, false, false});
+    dec.update(s, cur);
+    for (int c = 1; c < 79; ++c) s[10][c] = Cell{0xC4, 0x1E};
+    EXPECT_NE(dec.update(s, cur).find("\x1b(0q\x1b[77b\x1b(B"), std::string::npos);
 }
 
 TEST(Presenter, UnchangedFrameWritesNothingAndCursorMovesAlone) {
@@ -226,7 +338,7 @@ TEST(Presenter, AChangedCellIsPlacedThenWritten) {
     // a long gap is a forward move
     s[6][10] = Cell{'D', 0x07};
     s[6][40] = Cell{'E', 0x1E};
-    EXPECT_EQ(p.update(s, Cursor{0, 0, false}), "\x1b[7;11HD\x1b[29C\x1b[0;93;44mE");
+    EXPECT_EQ(p.update(s, Cursor{0, 0, false}), "\x1b[7;11HD\x1b[29C\x1b[93;44mE");  // only what differs
 }
 
 TEST(Presenter, OneSgrPerAttributeRun) {
@@ -234,7 +346,8 @@ TEST(Presenter, OneSgrPerAttributeRun) {
     fill(s, 0xB0, 0x1E);
     Presenter p(ColorMode::truecolor);
     std::string out = p.update(s, Cursor{0, 0, false});
-    EXPECT_EQ(count(out, sgr(0x1E, ColorMode::truecolor)), 1u);
+    EXPECT_EQ(count(out, "m"), 2u);  // the reset, then yellow on blue once
+    EXPECT_EQ(count(out, "48;2;0;0;170"), 1u);
     EXPECT_EQ(count(out, "\xe2\x96\x91"), 2000u);  // ░
 }
 
@@ -410,9 +523,9 @@ TEST(Presenter, MonochromeBarDiffersFromCellsOfItsAttribute) {
     std::string out = p.update(s, Cursor{21, 4, true});
     video_bar = Bar{};
     EXPECT_NE(sgr_bar(0x78, ColorMode::mono), sgr(0x78, ColorMode::mono));
-    EXPECT_NE(out.find(sgr_bar(0x78, ColorMode::mono) + "  12.5   " + sgr(0x02, ColorMode::mono) + " " +
-                       sgr(0x78, ColorMode::mono)),
-              std::string::npos)
+    // bold reverse, bold alone for the bar, plain for the window, then back
+    EXPECT_NE(out.find("\x1b[1;7m"), std::string::npos);
+    EXPECT_NE(out.find("\x1b[0;1m  12.5   \x1b[0m \x1b[1;7m"), std::string::npos)
         << testing::PrintToString(out);
     EXPECT_EQ(sgr_bar(0x47, ColorMode::ansi16), sgr(0x47, ColorMode::ansi16));
     // the bar removed: its cells are written again in the cells' own attribute

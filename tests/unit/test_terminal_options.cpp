@@ -157,3 +157,31 @@ TEST(TerminalOptions, EscDelay) {
     EXPECT_EQ(esc_delay("0"), 0);
     for (const char* bad : {"abc", "-5", "10ms", "99999"}) EXPECT_EQ(esc_delay(bad), 50) << bad;
 }
+
+TEST(TerminalOptions, ShorteningsOnlyForTerminalsKnownToHaveThem) {
+    struct Case {
+        const char *term, *tmux, *sty, *xterm_version, *vte_version;
+        bool rep, ech, bce;
+    };
+    const Case cases[] = {
+        {"xterm-256color", nullptr, nullptr, "XTerm(379)", nullptr, true, true, true},
+        {"xterm-256color", nullptr, nullptr, nullptr, "7200", true, true, true},
+        {"xterm-256color", nullptr, nullptr, nullptr, "5202", false, false, false},  // an old VTE
+        {"xterm-256color", nullptr, nullptr, nullptr, nullptr, false, false, false},  // anyone, over ssh
+        {"xterm-256color", "/tmp/tmux-1000/default,1,0", nullptr, "XTerm(379)", nullptr, false, false, false},
+        {"tmux-256color", nullptr, nullptr, nullptr, nullptr, true, true, true},
+        {"screen-256color", "/tmp/tmux-1000/default,1,0", nullptr, nullptr, nullptr, true, true, true},
+        {"screen", nullptr, "1234.pts-0", "XTerm(379)", nullptr, false, true, false},
+        {"xterm-kitty", nullptr, nullptr, nullptr, nullptr, true, true, true},
+        {"linux", nullptr, nullptr, nullptr, nullptr, false, true, true},
+        {"vt100", nullptr, nullptr, nullptr, nullptr, false, false, false},
+        {"rxvt-unicode-256color", nullptr, nullptr, nullptr, nullptr, false, false, false},
+        {nullptr, nullptr, nullptr, nullptr, nullptr, false, false, false},
+    };
+    for (const Case& c : cases) {
+        PresenterCaps k = presenter_caps(c.term, c.tmux, c.sty, c.xterm_version, c.vte_version);
+        EXPECT_EQ(k.rep, c.rep) << (c.term ? c.term : "null");
+        EXPECT_EQ(k.ech, c.ech) << (c.term ? c.term : "null");
+        EXPECT_EQ(k.bce, c.bce) << (c.term ? c.term : "null");
+    }
+}
