@@ -21,7 +21,7 @@
 namespace {
 
 platform::PresenterCaps caps_of(int64_t shortened) {
-    return shortened ? platform::PresenterCaps{true, true, true} : platform::PresenterCaps{};
+    return shortened ? platform::PresenterCaps{true, true, true, true} : platform::PresenterCaps{};
 }
 
 size_t present(platform::Presenter& p) { return p.update(platform::video, platform::video_cursor).size(); }

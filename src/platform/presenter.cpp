@@ -144,7 +144,7 @@ int Presenter::put_run(const Out* line, Out* old, int c, int last, bool full) {
     int n = end - c;
     const Glyph& g = glyph(cell);
     size_t literal = static_cast<size_t>(n) * g.len;
-    size_t rep = caps_.rep && n > 1 ? g.len + 3 + digits(n - 1) : literal;
+    size_t rep = caps_.rep && n > 1 && (g.len == 1 || caps_.rep_wide) ? g.len + 3 + digits(n - 1) : literal;
     // ECH leaves the cursor where it was: a move follows unless the row is done.
     size_t ech = caps_.ech && erasable_[cell.pen] && g.len == 1 && g.bytes[0] == ' ' && !g.dec
                      ? 3 + digits(n) + (end <= last ? 3 + digits(n) : 0)

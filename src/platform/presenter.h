@@ -24,6 +24,7 @@ struct PresenterCaps {
     bool rep = false;  // REP, CSI n b: the last glyph again n times
     bool ech = false;  // ECH, CSI n X: n blanks erased without moving
     bool bce = false;  // erased cells take the current background
+    bool rep_wide = false;  // REP also after a glyph of more than one byte (tmux 3.3 repeats only one byte)
 };
 
 class Presenter {

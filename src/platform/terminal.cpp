@@ -314,10 +314,13 @@ PresenterCaps presenter_caps(const char* term, const char* tmux, const char* sty
                              const char* vte_version) {
     std::string_view t = term ? term : "";
     auto set = [](const char* v) { return v && *v; };
-    const PresenterCaps all{true, true, true};
-    if (t.starts_with("tmux")) return all;
+    const PresenterCaps all{true, true, true, true};
+    // tmux (3.3 at least) repeats a glyph only when it is one byte, so a
+    // repeated ░ or ─ would leave the rest of its run unwritten there.
+    const PresenterCaps narrow_rep{true, true, true, false};
+    if (t.starts_with("tmux")) return narrow_rep;
     if (t.starts_with("screen")) {
-        if (set(tmux)) return all;
+        if (set(tmux)) return narrow_rep;
         return PresenterCaps{false, true, false};  // GNU screen: no REP, back-colour erase off by default
     }
     if (set(tmux) || set(sty)) return {};  // a multiplexer under a name of its own choosing
@@ -325,8 +328,9 @@ PresenterCaps presenter_caps(const char* term, const char* tmux, const char* sty
     if (t == "linux" || t.starts_with("linux-")) return PresenterCaps{false, true, true};
     if (t.starts_with("xterm")) {
         if (set(xterm_version)) return all;
-        // VTE has had REP since well before 0.60 (VTE_VERSION 6000)
-        if (set(vte_version) && std::strtol(vte_version, nullptr, 10) >= 6000) return all;
+        // VTE has had REP since well before 0.60 (VTE_VERSION 6000); whether
+        // it repeats a glyph of several bytes is not known here, so not that.
+        if (set(vte_version) && std::strtol(vte_version, nullptr, 10) >= 6000) return narrow_rep;
     }
     return {};
 }

@@ -59,10 +59,12 @@ struct Emulator {
                 i = j + 1;
             } else {
                 ASSERT_GE(static_cast<unsigned char>(s[i]), 0x20) << "control byte at " << i;
+                const size_t start = i;
                 char32_t u = cp437::decode_utf8(s.data(), s.size(), i);
                 ASSERT_NE(u, 0xFFFDu);
                 ASSERT_NO_FATAL_FAILURE(print(u));
-                last = u;
+                // A terminal whose REP takes one byte cannot repeat this one.
+                last = (i - start == 1 || caps.rep_wide) ? u : 0;
             }
         }
     }
@@ -236,8 +238,13 @@ TEST(Presenter, FirstFrameClearsAndPaintsEverything) {
 // Every shortening checked on a terminal that has it and on one that lacks
 // it: the same screen either way, fewer bytes where it is there.
 TEST(Presenter, RandomEditsKeepTheTerminalInStep) {
-    const PresenterCaps models[] = {{}, {true, false, false}, {false, true, false}, {false, true, true},
-                                    {true, true, true}};
+    const PresenterCaps models[] = {{},
+                                    {true, false, false},
+                                    {true, false, false, true},
+                                    {false, true, false},
+                                    {false, true, true},
+                                    {true, true, true},
+                                    {true, true, true, true}};
     const uint8_t attrs[] = {0x1F, 0x1E, 0x70, 0x07, 0x00, 0x08, 0x4F, 0xF1};
     for (ColorMode mode : {ColorMode::truecolor, ColorMode::ansi16, ColorMode::ansi8, ColorMode::mono}) {
         size_t plain_bytes = 0;
@@ -285,7 +292,7 @@ TEST(Presenter, RunsOfOneGlyphAreRepeatedAndBlanksErasedWhereTheTerminalCan) {
     Screen s;
     typical_screen(s);
     Cursor cur{3, 2, true};
-    Presenter plain(ColorMode::ansi16), rep(ColorMode::ansi16, Charset::utf8, {true, true, true});
+    Presenter plain(ColorMode::ansi16), rep(ColorMode::ansi16, Charset::utf8, {true, true, true, true});
     plain.update(s, cur);
     rep.update(s, cur);
     for (int c = 1; c < 79; ++c) s[10][c] = Cell{0xB0, 0x1E};

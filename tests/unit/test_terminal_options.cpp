@@ -162,17 +162,18 @@ TEST(TerminalOptions, ShorteningsOnlyForTerminalsKnownToHaveThem) {
     struct Case {
         const char *term, *tmux, *sty, *xterm_version, *vte_version;
         bool rep, ech, bce;
+        bool rep_wide = false;
     };
     const Case cases[] = {
-        {"xterm-256color", nullptr, nullptr, "XTerm(379)", nullptr, true, true, true},
-        {"xterm-256color", nullptr, nullptr, nullptr, "7200", true, true, true},
+        {"xterm-256color", nullptr, nullptr, "XTerm(379)", nullptr, true, true, true, true},
+        {"xterm-256color", nullptr, nullptr, nullptr, "7200", true, true, true, false},
         {"xterm-256color", nullptr, nullptr, nullptr, "5202", false, false, false},  // an old VTE
         {"xterm-256color", nullptr, nullptr, nullptr, nullptr, false, false, false},  // anyone, over ssh
         {"xterm-256color", "/tmp/tmux-1000/default,1,0", nullptr, "XTerm(379)", nullptr, false, false, false},
-        {"tmux-256color", nullptr, nullptr, nullptr, nullptr, true, true, true},
-        {"screen-256color", "/tmp/tmux-1000/default,1,0", nullptr, nullptr, nullptr, true, true, true},
+        {"tmux-256color", nullptr, nullptr, nullptr, nullptr, true, true, true, false},  // REP of one byte only
+        {"screen-256color", "/tmp/tmux-1000/default,1,0", nullptr, nullptr, nullptr, true, true, true, false},
         {"screen", nullptr, "1234.pts-0", "XTerm(379)", nullptr, false, true, false},
-        {"xterm-kitty", nullptr, nullptr, nullptr, nullptr, true, true, true},
+        {"xterm-kitty", nullptr, nullptr, nullptr, nullptr, true, true, true, true},
         {"linux", nullptr, nullptr, nullptr, nullptr, false, true, true},
         {"vt100", nullptr, nullptr, nullptr, nullptr, false, false, false},
         {"rxvt-unicode-256color", nullptr, nullptr, nullptr, nullptr, false, false, false},
@@ -183,5 +184,6 @@ TEST(TerminalOptions, ShorteningsOnlyForTerminalsKnownToHaveThem) {
         EXPECT_EQ(k.rep, c.rep) << (c.term ? c.term : "null");
         EXPECT_EQ(k.ech, c.ech) << (c.term ? c.term : "null");
         EXPECT_EQ(k.bce, c.bce) << (c.term ? c.term : "null");
+        EXPECT_EQ(k.rep_wide, c.rep_wide) << (c.term ? c.term : "null");
     }
 }
