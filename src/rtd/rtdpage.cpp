@@ -14,26 +14,26 @@ constexpr char GAP[] = "    ";
 
 }  // namespace
 
-void print_pair(double lvalue, tool::Output& out, settings& set, const table& tb) {
-    double right;
+bool pair_value(double lvalue, settings& set, const table& tb, double* right) {
     if (set.type == 0) {
         double tc = set.unit == 'C' ? lvalue : tool::fahrenheit_to_celsius(lvalue);
-        right = set.rtd_resistance(tc, tb.tcr, set.coeff, tb.r0);
-        if (right > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
-        if (right < 0 || right > PAGE_OHMS_MAX) {
-            out.put(BLANK_CELL);
-            return;
-        }
-    } else {
-        right = set.rtd_temperature(lvalue, tb.tcr, set.coeff, tb.r0);
-        if (lvalue > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
-        if (right < -273.0 || lvalue > PAGE_OHMS_MAX) {
-            out.put(BLANK_CELL);
-            return;
-        }
-        if (set.unit == 'F') right = tool::celsius_to_fahrenheit(right);
+        *right = set.rtd_resistance(tc, tb.tcr, set.coeff, tb.r0);
+        if (*right > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
+        return !(*right < 0 || *right > PAGE_OHMS_MAX);
     }
-    out.print("%7.1f %8.3f", lvalue, right);
+    *right = set.rtd_temperature(lvalue, tb.tcr, set.coeff, tb.r0);
+    if (lvalue > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
+    if (*right < -273.0 || lvalue > PAGE_OHMS_MAX) return false;
+    if (set.unit == 'F') *right = tool::celsius_to_fahrenheit(*right);
+    return true;
+}
+
+void print_pair(double lvalue, tool::Output& out, settings& set, const table& tb) {
+    double right;
+    if (pair_value(lvalue, set, tb, &right))
+        out.print("%7.1f %8.3f", lvalue, right);
+    else
+        out.put(BLANK_CELL);
 }
 
 void print_page(tool::Output& out, settings& set, const table& tb, float* first, float* last, int known,

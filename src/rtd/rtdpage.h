@@ -10,4 +10,9 @@ void print_page(tool::Output& out, settings& set, const table& tb, float* first,
                 int charcols, int blocks);
 void print_pair(double lvalue, tool::Output& out, settings& set, const table& tb);
 
+// The right-hand value of the pair for lvalue, in the unit shown; false when
+// the cell is blank (the equations refuse it, or it is past the page's
+// limit, which also lowers set.max as the page does).
+bool pair_value(double lvalue, settings& set, const table& tb, double* right);
+
 }  // namespace rtd

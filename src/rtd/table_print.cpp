@@ -102,14 +102,19 @@ void print_single_column(tool::Output& out) {
     const table& tb = table_list[t];
     out.print("Kavex Table %s\n", tb.code);
     out.print("%s\n", header_string());
-    const float min = curset.min;
-    const int steps = static_cast<int>(static_cast<float>(curset.max - curset.min) / curset.incr);
+    const int steps = single_column_steps();
     for (int i = 0; i <= steps && !out.ended(); ++i) {
-        print_pair(min + static_cast<float>(i) * curset.incr, out, curset, tb);
+        print_pair(single_column_value(i), out, curset, tb);
         out.put("\n");
     }
     out.close();
 }
+
+int single_column_steps() {
+    return static_cast<int>(static_cast<float>(curset.max - curset.min) / curset.incr);
+}
+
+float single_column_value(int i) { return static_cast<float>(curset.min) + static_cast<float>(i) * curset.incr; }
 
 void print_to_disk() {
     dialogs::print_to_disk_file(".RTD", [](tool::Output& out) {

@@ -13,6 +13,9 @@ void print_to_disk_menu();
 void print_to_output(tool::Output& out, int dest);
 // One pair a line under a two-line heading, then closes out.
 void print_single_column(tool::Output& out);
+// Its rows: the left values single_column_value(0 … single_column_steps()).
+int single_column_steps();
+float single_column_value(int i);
 // The table to the print-to-disk file in its format.
 void print_to_disk();
 
