@@ -226,10 +226,9 @@ void write_table(tool::Output& out, const Request& q) {
     tool::RecordWriter w(out, *q.format, names);
     const table& tb = table_list[t];
     const int digits = q.digits.value_or(DEFAULT_DIGITS);
-    const int steps = single_column_steps();
     char left[32], right[64];
-    for (int i = 0; i <= steps && !out.ended(); ++i) {
-        const float v = single_column_value(i);
+    for (float v : single_column_values()) {
+        if (out.ended()) break;
         std::snprintf(left, sizeof left, "%.1f", static_cast<double>(v));
         double r = 0;
         if (pair_value(v, curset, tb, &r))
@@ -327,7 +326,8 @@ void write_list(tool::Output& out, const Request& q) {
 int run(const std::vector<std::string>& args, platform::OutStream& std_out, std::ostream& err, std::istream& in) {
     const Request q = parse(args);
     check(q);
-    program_settings();
+    // Every run starts from a fresh program, whatever ran before it.
+    reset_program();
     std::string problem = load_catalogue();
     if (!problem.empty()) bad(problem);
     if (catalogue_note[0]) err << "rtd: " << catalogue_note << "\n";

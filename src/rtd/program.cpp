@@ -32,8 +32,7 @@ const tool::title_page TITLE = {
      "Phone (555) 014-2200"},
 };
 
-}  // namespace
-
+// The toolkit's settings for this program, and the menus the command loop reaches.
 void program_settings() {
     tool::use_program_settings(tool::FltRule::rtd, tool::ExtraStyle::notify);
     menu_commands.calculate = calculate;
@@ -42,6 +41,8 @@ void program_settings() {
     menu_commands.file_menu = file_menu;
     dialogs::use_layout(FILE_DIALOGS);
 }
+
+}  // namespace
 
 void rtd_main(int argc, char** argv) {
     program_settings();

@@ -6,6 +6,15 @@
 
 namespace rtd {
 
+// The screen's page: its width and its blocks of ten lines.
+constexpr int SCREEN_BLOCKS = 2;
+
+// Values on a page of this width and these blocks.
+int page_values(int charcols, int blocks);
+// The left value of a page's first cell: first moved down to a whole
+// multiple of ten steps. Cell k holds base + k × incr (32-bit).
+float page_base(float first, float incr);
+
 void print_page(tool::Output& out, settings& set, const table& tb, float* first, float* last, int known,
                 int charcols, int blocks);
 void print_pair(double lvalue, tool::Output& out, settings& set, const table& tb);

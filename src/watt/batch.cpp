@@ -214,8 +214,8 @@ void write_totals(tool::Output& out, std::optional<tool::RecordFormat> format) {
 
 int run(const std::vector<std::string>& args, platform::OutStream& std_out) {
     const Request q = parse(args);
-    toolkit_settings();
-    initvar();
+    // Every run starts from a fresh program, whatever ran before it.
+    reset_program();
     read_worksheet(q.file);
     if (q.recalc) recalc_all();
     if (q.width) dialogs::printset.chars = static_cast<int16_t>(*q.width);

@@ -29,12 +29,12 @@ const tool::title_page TITLE = {
      "Phone (555) 014-2200"},
 };
 
-}  // namespace
-
 void toolkit_settings() {
     tool::use_program_settings(tool::FltRule::watt, tool::ExtraStyle::key_source);
     dialogs::use_layout(FILE_DIALOGS);
 }
+
+}  // namespace
 
 void watt_main(int argc, char** argv) {
     toolkit_settings();

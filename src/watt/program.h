@@ -9,7 +9,4 @@ namespace watt {
 // Puts every piece of program state back to its start values.
 void reset_program();
 
-// The toolkit's settings for this program (number rule, dialog layout).
-void toolkit_settings();
-
 }  // namespace watt
