@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "dialogs/batch_file.h"
+#include "platform/terminal.h"
 #include "platform/cp437.h"
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
@@ -104,12 +105,14 @@ Request parse(const std::vector<std::string>& args) {
         }
         if (o != "--color" && std::find(BATCH_OPTIONS.begin(), BATCH_OPTIONS.end(), o) == BATCH_OPTIONS.end())
             usage("unknown option '" + o + "'");
+        if (o == "--color" && !s.has_inline_value()) usage("--color takes its mode after '=': --color=MODE");
         std::string v;
         if (!s.value(v)) usage(needs_value(o));
         double x = 0;
         long n = 0;
         if (o == "--color") {
-            // The screen's colours mean nothing here.
+            // Taken as the screen takes it, and then of no use here.
+            if (!platform::parse_color_mode(v)) usage("unknown colour mode in '" + o + "=" + v + "'");
         } else if (o == "--table") {
             q.table = v;
         } else if (o == "--unit") {
@@ -361,8 +364,7 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out, std:
 }  // namespace
 
 bool batch_requested(int argc, char** argv) {
-    return tool::has_option(argc, argv, BATCH_OPTIONS) &&
-           !tool::has_option(argc, argv, {"-h", "--help", "-V", "--version"});
+    return tool::has_option(argc, argv, BATCH_OPTIONS) && !tool::help_or_version(argc, argv);
 }
 
 int batch_main(const std::vector<std::string>& args, platform::OutStream& out, std::ostream& err, std::istream& in) {

@@ -105,4 +105,13 @@ bool has_option(int argc, char** argv, const std::vector<std::string>& names) {
     return false;
 }
 
+char* help_or_version(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--") break;
+        if (a == "-h" || a == "--help" || a == "-V" || a == "--version") return argv[i];
+    }
+    return nullptr;
+}
+
 }  // namespace tool

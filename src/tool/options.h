@@ -48,4 +48,7 @@ bool parse_numbers(const std::string& s, size_t n, std::vector<double>& v);
 // written "--name=value").
 bool has_option(int argc, char** argv, const std::vector<std::string>& names);
 
+// The first -h, --help, -V or --version before "--", or null.
+char* help_or_version(int argc, char** argv);
+
 }  // namespace tool

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "dialogs/batch_file.h"
+#include "platform/terminal.h"
 #include "dialogs/filename.h"
 #include "dialogs/printer_settings.h"
 #include "tool/batch_output.h"
@@ -60,10 +61,14 @@ Request parse(const std::vector<std::string>& args) {
         }
         if (o != "--color" && std::find(BATCH_OPTIONS.begin(), BATCH_OPTIONS.end(), o) == BATCH_OPTIONS.end())
             usage("unknown option '" + o + "'");
+        if (o == "--color" && !s.has_inline_value()) usage("--color takes its mode after '=': --color=MODE");
         std::string v;
         if (!s.value(v) || v.empty()) usage("option " + o + " needs a value");
         long n = 0;
-        if (o == "--format") {
+        if (o == "--color") {
+            // Taken as the screen takes it, and then of no use here.
+            if (!platform::parse_color_mode(v)) usage("unknown colour mode in '" + o + "=" + v + "'");
+        } else if (o == "--format") {
             q.format = v == "text" ? std::nullopt : tool::record_format(v);
             if (v != "text" && !q.format) usage("--format is text, csv, tsv or json");
         } else if (o == "--width") {
@@ -239,8 +244,7 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out) {
 }  // namespace
 
 bool batch_requested(int argc, char** argv) {
-    return tool::has_option(argc, argv, BATCH_OPTIONS) &&
-           !tool::has_option(argc, argv, {"-h", "--help", "-V", "--version"});
+    return tool::has_option(argc, argv, BATCH_OPTIONS) && !tool::help_or_version(argc, argv);
 }
 
 int batch_main(const std::vector<std::string>& args, platform::OutStream& out, std::ostream& err) {
