@@ -241,14 +241,18 @@ int read_tables(const char* path) {
     return ntables;
 }
 
-void get_tables() {
+std::string load_catalogue() {
     std::string path = find_catalogue_file("ohmtable.dat");
     std::string problem = tool::data_file_problem(path.empty() ? tool::DATA_CANNOT_OPEN : read_tables(path.c_str()),
                                                   "OHMTABLE.DAT");
-    if (problem.empty()) return;
     // With no table at all, the note says why the lines were not taken.
-    if (catalogue_note[0]) problem = problem + " " + catalogue_note;
-    tool::fatal_exit(problem.c_str(), "  Press a key to exit ...");
+    if (!problem.empty() && catalogue_note[0]) problem = problem + " " + catalogue_note;
+    return problem;
+}
+
+void get_tables() {
+    std::string problem = load_catalogue();
+    if (!problem.empty()) tool::fatal_exit(problem.c_str(), "  Press a key to exit ...");
 }
 
 int16_t table_type_of(const char* code, int16_t current) {
@@ -265,6 +269,17 @@ int16_t table_type_of(const char* code, int16_t current) {
         return TYPE_H;
     default:
         return current;
+    }
+}
+
+const char* element_of(const char* code) {
+    switch (code[0]) {
+    case 'P': return "Platinum";
+    case 'C': return "Copper";
+    case 'F': return "Nickel-Iron";
+    case 'N': return "Nickel";
+    case 'H': return "Honeywell";
+    default: return "";
     }
 }
 

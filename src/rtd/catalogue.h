@@ -65,6 +65,10 @@ extern settings curset;
 // failure.
 void get_tables();
 
+// Reads the catalogue found by find_catalogue_file; "" when it gave tables
+// (catalogue_note may still tell of lines left out), else why not.
+std::string load_catalogue();
+
 // Reads the catalogue at path into table_list, replacing what it held, and
 // sets ntables and cust. Returns ntables, or tool::DATA_CANNOT_OPEN or
 // DATA_CANNOT_READ (the list is then left empty).
@@ -78,6 +82,10 @@ extern char catalogue_note[76];
 // The table type a code gives (P then I: 1, P: 0, C: 4, F: 5, N: 6, H: 7);
 // current for any other first letter.
 int16_t table_type_of(const char* code, int16_t current);
+
+// The element a code names by its first letter ("Platinum", "Copper",
+// "Nickel-Iron", "Nickel", "Honeywell"); "" for any other letter.
+const char* element_of(const char* code);
 
 // x rounded to a whole number, halves away from zero.
 double round_half_away(double x);

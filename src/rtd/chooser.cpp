@@ -44,13 +44,10 @@ int show_table(int i) {
     const table& tb = table_list[i];
     conio::cprintf("%-3s   ", tb.code);
     if (tb.code[0] && tb.code[1] == 'X') conio::cputs("Custom ");
-    switch (tb.code[0]) {
-    case 'P': conio::cputs("Platinum:    "); break;
-    case 'C': conio::cputs("Copper:      "); break;
-    case 'F': conio::cputs("Nickel-Iron: "); break;
-    case 'N': conio::cputs("Nickel:      "); break;
-    case 'H': conio::cputs("Honeywell:   "); break;
-    default: break;
+    if (const char* name = element_of(tb.code); *name) {
+        char label[16];
+        std::snprintf(label, sizeof label, "%s:", name);
+        conio::cprintf("%-13s", label);
     }
     char r0[16];
     r0_text(r0, tb.r0);
@@ -112,7 +109,12 @@ void select_table() {
     show_status();
     if (b == esc && first != 1) return;
 
+    make_current(t);
+}
+
+void make_current(int slot) {
     first = 0;
+    t = static_cast<int16_t>(slot);
     const table& tb = table_list[t];
     if (std::strcmp(tb.code, element) != 0) {
         std::memcpy(element, tb.code, sizeof element);

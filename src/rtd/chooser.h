@@ -4,6 +4,9 @@
 namespace rtd {
 
 void select_table();
+// What choosing the catalogue table in slot does: it becomes current, and
+// a table other than the one bound gets its own range and curve.
+void make_current(int slot);
 int show_table(int i);
 int table_info(int i);
 

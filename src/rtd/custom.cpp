@@ -77,6 +77,18 @@ bool edit_coeffs(int x1, int y1, int y2, const char* labels, int row, double (&v
     }
 }
 
+}  // namespace
+
+bool cvd_in_range(double a, double b, double c) {
+    return within(a, 0.0038, 0.004) && within(b, -1e-06, -1e-07) && within(c, -1e-11, 0.1);
+}
+
+bool its_in_range(double a4, double b4, double a8, double b8) {
+    return within(a4, -1.0, 1.0) && within(b4, -1.0, 1.0) && within(a8, -1.0, 1.0) && within(b8, -1.0, 1.0);
+}
+
+namespace {
+
 // Makes the custom slot a platinum table with the current R0, this code
 // and range, makes it current and binds its curve.
 void make_custom_pt(const char* code, int16_t type, int16_t min, int16_t max) {
@@ -96,8 +108,39 @@ void make_custom_pt(const char* code, int16_t type, int16_t min, int16_t max) {
 
 }  // namespace
 
+void use_custom_cvd(double a, double b, double c) {
+    custompt = {a, b, c};
+    make_custom_pt("PX", TYPE_PT_CUSTOM, -328, 1562);
+}
+
+void use_custom_its(double a4, double b4, double a8, double b8) {
+    customits = {a4, b4, a8, b8};
+    make_custom_pt("PIX", TYPE_ITS_CUSTOM, -309, 932);
+}
+
+bool use_custom_r0(double x) {
+    if (!within(x, R0_LOWEST, R0_HIGHEST)) return false;
+    // The current table may be the custom slot itself. Its description is
+    // not taken: the custom table has none, and the catalogue owns it.
+    const table cur = table_list[t];
+    table& c = table_list[cust];
+    c.r0 = static_cast<float>(x);
+    c.tcr = cur.tcr;
+    c.min = cur.min;
+    c.max = cur.max;
+    std::memcpy(c.code, cur.code, sizeof c.code);
+    // The last character becomes X; a one-letter code keeps its element
+    // letter and gains the X.
+    size_t n = strnlen(c.code, CODE_MAX);
+    if (n < 2) ++n;
+    c.code[n - 1] = 'X';
+    c.code[n] = '\0';
+    t = cust;
+    return true;
+}
+
 int valid_cvd_coeff(double a, double b, double c) {
-    if (within(a, 0.0038, 0.004) && within(b, -1e-06, -1e-07) && within(c, -1e-11, 0.1)) return 1;
+    if (cvd_in_range(a, b, c)) return 1;
     error_window(19,
                  "Values are out of range.\nAllowable values are:\nA:  3.8E-3  to  4.0E-3\n"
                  "B: -1E-6    to  -1E-7\nC: -1E-11   to   0.1");
@@ -105,8 +148,7 @@ int valid_cvd_coeff(double a, double b, double c) {
 }
 
 int valid_its_coeff(double a4, double b4, double a8, double b8) {
-    if (within(a4, -1.0, 1.0) && within(b4, -1.0, 1.0) && within(a8, -1.0, 1.0) && within(b8, -1.0, 1.0))
-        return 1;
+    if (its_in_range(a4, b4, a8, b8)) return 1;
     error_window(17, "Values are out of range.\nCoefficients must be\nbetween -1 and 1.");
     return 0;
 }
@@ -117,8 +159,7 @@ int enter_cvd_coeff() {
     if (!edit_coeffs(44, 8, 13, "A:\nB\nC:\n(Ex: '3.9e-3')", 9, v, true,
                      [](const double* x) { return valid_cvd_coeff(x[0], x[1], x[2]) == 1; }))
         return 0;
-    custompt = {v[0], v[1], v[2]};
-    make_custom_pt("PX", TYPE_PT_CUSTOM, -328, 1562);
+    use_custom_cvd(v[0], v[1], v[2]);
     return 1;
 }
 
@@ -128,8 +169,7 @@ int enter_its_coeff() {
     if (!edit_coeffs(43, 9, 15, "A4:\nB4\nA8:\nB8:\n(Ex: '1.5e-4')", 10, v, false,
                      [](const double* x) { return valid_its_coeff(x[0], x[1], x[2], x[3]) == 1; }))
         return 0;
-    customits = {v[0], v[1], v[2], v[3]};
-    make_custom_pt("PIX", TYPE_ITS_CUSTOM, -309, 932);
+    use_custom_its(v[0], v[1], v[2], v[3]);
     return 1;
 }
 
@@ -158,26 +198,7 @@ int enter_r0() {
     openwindow(42, 5, 80, 7, " Base resistance ", "");
     putwindow("Enter R0°C, 0.99 to 6000 Ω: "_cp);
     getstring(71, 6, 8, s);  // after Esc the old value is taken as typed
-    double x = scan_number(s);
-    if (!within(x, R0_LOWEST, R0_HIGHEST)) return 0;
-
-    // The current table may be the custom slot itself. Its description is
-    // not taken: the custom table has none, and the catalogue owns it.
-    const table cur = table_list[t];
-    table& c = table_list[cust];
-    c.r0 = static_cast<float>(x);
-    c.tcr = cur.tcr;
-    c.min = cur.min;
-    c.max = cur.max;
-    std::memcpy(c.code, cur.code, sizeof c.code);
-    // The last character becomes X; a one-letter code keeps its element
-    // letter and gains the X.
-    size_t n = strnlen(c.code, CODE_MAX);
-    if (n < 2) ++n;
-    c.code[n - 1] = 'X';
-    c.code[n] = '\0';
-    t = cust;
-    return 1;
+    return use_custom_r0(scan_number(s)) ? 1 : 0;
 }
 
 namespace {

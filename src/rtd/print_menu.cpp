@@ -72,16 +72,24 @@ bool range_end(const char* text, int16_t stored, char unit, double& f) {
     char* end = nullptr;
     long v = std::strtol(text, &end, 10);
     if (end == text) return false;
-    if (unit == 'F') {
-        f = static_cast<double>(v);
-        return true;
-    }
-    double x = tool::celsius_to_fahrenheit(static_cast<double>(v));
-    f = round_half_away(x);
+    f = range_fahrenheit(v, unit);
     return true;
 }
 
 }  // namespace
+
+double range_fahrenheit(long v, char unit) {
+    if (unit == 'F') return static_cast<double>(v);
+    return round_half_away(tool::celsius_to_fahrenheit(static_cast<double>(v)));
+}
+
+const char* range_fault(double from, double to) {
+    const table& tb = table_list[t];
+    if (from >= to) return " To must be greater than from";
+    if (from < tb.min) return " Bottom of range too low";
+    if (to > tb.max) return " Top of range too high";
+    return nullptr;
+}
 
 void reset_print_menu() {
     incr1 = 1;
@@ -199,12 +207,10 @@ void get_range(range* r, char unit) {
 
     double from1 = 0.0, to1 = 0.0;
     const bool numbers = range_end(from_text, r->from, unit, from1) && range_end(to_text, r->to, unit, to1);
-    if (!numbers || from1 >= to1)
-        error_msg(" To must be greater than from");
-    else if (from1 < tb.min)
-        error_msg(" Bottom of range too low");
-    else if (to1 > tb.max)
-        error_msg(" Top of range too high");
+    // Text that is no number fails as an empty range does.
+    const char* fault = numbers ? range_fault(from1, to1) : range_fault(0, 0);
+    if (fault)
+        error_msg(fault);
     else {
         r->from = static_cast<int16_t>(from1);
         r->to = static_cast<int16_t>(to1);

@@ -27,8 +27,6 @@ constexpr int FIELD_X = 49;
 constexpr int FIELD_LEN = 10;
 constexpr int RES_ROW = 3;   // choice 0
 constexpr int TEMP_ROW = 4;  // choice 1
-constexpr float zero = 0.001f;
-constexpr float overflow = 10000.0f;
 
 // Room for a field of FIELD_LEN with its edit flag, and for fltpt's 8 + 3.
 using text = char[16];
@@ -47,13 +45,47 @@ void show_fields(const text rstring, const text tstring) {
 
 void calc_error() { error_msg(" Value is out of table range"); }
 
+namespace {
+
+// The current table's own range in the unit shown, as quick calc checks it.
+void table_range(double* min, double* max) {
+    const table& tb = table_list[t];
+    const bool fahrenheit = curset.unit == 'F';
+    *min = fahrenheit ? tb.min : tconvert(tb.min, 'C');
+    *max = fahrenheit ? tb.max : tconvert(tb.max, 'C');
+}
+
+}  // namespace
+
+bool quick_temperature(double ohms, double* temp) {
+    const table& tb = table_list[t];
+    double v = std::isfinite(ohms) ? curset.rtd_temperature(ohms, tb.tcr, curset.coeff, tb.r0) : NO_VALUE;
+    if (curset.unit == 'F') v = celsius_to_fahrenheit(v);
+    double min, max;
+    table_range(&min, &max);
+    if (!within(v, min, max)) return false;
+    *temp = v;
+    return true;
+}
+
+bool quick_resistance(double temp, double* ohms) {
+    double min, max;
+    table_range(&min, &max);
+    if (!within(temp, min, max)) return false;
+    const table& tb = table_list[t];
+    double r = curset.rtd_resistance(curset.unit == 'F' ? fahrenheit_to_celsius(temp) : temp, tb.tcr, curset.coeff,
+                                     tb.r0);
+    // An error value of the equations is shown as it comes; a non-finite
+    // result is not a value at all.
+    if (!std::isfinite(r)) return false;
+    *ohms = r;
+    return true;
+}
+
 void calculate() {
     // Nothing to convert before a table and its curve are chosen.
     if (t < 0 || t >= TABLE_SLOTS || !curset.rtd_resistance || !curset.rtd_temperature) return;
-    const table& tb = table_list[t];
     const bool fahrenheit = curset.unit == 'F';
-    auto resistance = [&](double c) { return curset.rtd_resistance(c, tb.tcr, curset.coeff, tb.r0); };
-    auto temperature = [&](double r) { return curset.rtd_temperature(r, tb.tcr, curset.coeff, tb.r0); };
 
     openwindow(30, 2, 60, 5, " Calculate ", "");
     putmsg("Enter known value; other is calculated.");
@@ -62,13 +94,12 @@ void calculate() {
 
     text rstring, tstring, instring;
     std::strcpy(tstring, fahrenheit ? "32" : "0");
-    double r_ice = resistance(0.0);
+    const table& tb = table_list[t];
+    double r_ice = curset.rtd_resistance(0.0, tb.tcr, curset.coeff, tb.r0);
     if (std::isfinite(r_ice))
         std::snprintf(rstring, sizeof rstring, "%.8g", r_ice);
     else
         std::strcpy(rstring, "0");
-    const double min = fahrenheit ? tb.min : tconvert(tb.min, 'C');
-    const double max = fahrenheit ? tb.max : tconvert(tb.max, 'C');
 
     int choice = 0;
     for (;;) {
@@ -80,27 +111,22 @@ void calculate() {
             return;
         }
         double value = scan_number(instring);
+        double result = 0.0;
         if (choice == 0) {
-            double temp = std::isfinite(value) ? temperature(value) : NO_VALUE;
-            if (fahrenheit) temp = celsius_to_fahrenheit(temp);
-            if (!within(temp, min, max)) {
+            if (!quick_temperature(value, &result)) {
                 calc_error();
                 continue;
             }
             std::strcpy(rstring, instring);
-            fltpt(temp, tstring, 8, zero, overflow);
+            fltpt(result, tstring, QUICK_WIDTH, QUICK_ZERO, QUICK_OVERFLOW);
             if (key == KEY_DOWN) choice = 1;
         } else {
-            const bool ok = within(value, min, max);
-            double res = ok ? resistance(fahrenheit ? fahrenheit_to_celsius(value) : value) : 0.0;
-            // An error value of the equations is shown as it comes; a
-            // non-finite result is not a value at all.
-            if (!ok || !std::isfinite(res)) {
+            if (!quick_resistance(value, &result)) {
                 calc_error();
                 continue;
             }
             std::strcpy(tstring, instring);
-            fltpt(res, rstring, 8, zero, overflow);
+            fltpt(result, rstring, QUICK_WIDTH, QUICK_ZERO, QUICK_OVERFLOW);
             if (key == KEY_UP) choice = 0;
         }
     }

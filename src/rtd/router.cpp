@@ -40,7 +40,7 @@ void print_screen(float* first, float* last, int known) {
     conio::gotoxy(1, 3);
     conio::textattr(NORMAL);
     tool::ConsoleOutput screen;
-    print_page(screen, curset, table_list[t], first, last, known, platform::SCREEN_COLS, 2);
+    print_page(screen, curset, table_list[t], first, last, known, platform::SCREEN_COLS, SCREEN_BLOCKS);
     putmsg(LOOP_MSG);
 }
 

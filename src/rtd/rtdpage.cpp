@@ -14,41 +14,46 @@ constexpr char GAP[] = "    ";
 
 }  // namespace
 
-void print_pair(double lvalue, tool::Output& out, settings& set, const table& tb) {
-    double right;
+bool pair_value(double lvalue, settings& set, const table& tb, double* right) {
     if (set.type == 0) {
         double tc = set.unit == 'C' ? lvalue : tool::fahrenheit_to_celsius(lvalue);
-        right = set.rtd_resistance(tc, tb.tcr, set.coeff, tb.r0);
-        if (right > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
-        if (right < 0 || right > PAGE_OHMS_MAX) {
-            out.put(BLANK_CELL);
-            return;
-        }
-    } else {
-        right = set.rtd_temperature(lvalue, tb.tcr, set.coeff, tb.r0);
-        if (lvalue > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
-        if (right < -273.0 || lvalue > PAGE_OHMS_MAX) {
-            out.put(BLANK_CELL);
-            return;
-        }
-        if (set.unit == 'F') right = tool::celsius_to_fahrenheit(right);
+        *right = set.rtd_resistance(tc, tb.tcr, set.coeff, tb.r0);
+        if (*right > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
+        return !(*right < 0 || *right > PAGE_OHMS_MAX);
     }
-    out.print("%7.1f %8.3f", lvalue, right);
+    *right = set.rtd_temperature(lvalue, tb.tcr, set.coeff, tb.r0);
+    if (lvalue > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
+    if (*right < -273.0 || lvalue > PAGE_OHMS_MAX) return false;
+    if (set.unit == 'F') *right = tool::celsius_to_fahrenheit(*right);
+    return true;
+}
+
+void print_pair(double lvalue, tool::Output& out, settings& set, const table& tb) {
+    double right;
+    if (pair_value(lvalue, set, tb, &right))
+        out.print("%7.1f %8.3f", lvalue, right);
+    else
+        out.put(BLANK_CELL);
+}
+
+int page_values(int charcols, int blocks) { return (charcols + 2) / 20 * blocks * 10; }
+
+float page_base(float first, float incr) {
+    float steps = first / incr;
+    long x1 = std::lround(steps);  // halves away from zero
+    long x2 = std::labs(x1 % 10);
+    if (first < 0) x2 = (10 - x2) % 10;
+    return static_cast<float>(x1 - x2) * incr;
 }
 
 void print_page(tool::Output& out, settings& set, const table& tb, float* first, float* last, int known,
                 int charcols, int blocks) {
     const int ncols = (charcols + 2) / 20;
-    const int n = ncols * blocks * 10;
+    const int n = page_values(charcols, blocks);
     const float incr = set.incr;
     if (known == 1) *first = *last - static_cast<float>(n - 1) * incr;
 
-    // base: first moved down to a whole multiple of ten steps.
-    float steps = *first / incr;
-    long x1 = std::lround(steps);  // halves away from zero
-    long x2 = std::labs(x1 % 10);
-    if (*first < 0) x2 = (10 - x2) % 10;
-    const float base = static_cast<float>(x1 - x2) * incr;
+    const float base = page_base(*first, incr);
     *last = base + static_cast<float>(n - 1) * incr;
 
     for (int b = 0; b < blocks; ++b) {

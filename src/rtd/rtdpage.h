@@ -6,8 +6,22 @@
 
 namespace rtd {
 
+// The screen's page: its width and its blocks of ten lines.
+constexpr int SCREEN_BLOCKS = 2;
+
+// Values on a page of this width and these blocks.
+int page_values(int charcols, int blocks);
+// The left value of a page's first cell: first moved down to a whole
+// multiple of ten steps. Cell k holds base + k × incr (32-bit).
+float page_base(float first, float incr);
+
 void print_page(tool::Output& out, settings& set, const table& tb, float* first, float* last, int known,
                 int charcols, int blocks);
 void print_pair(double lvalue, tool::Output& out, settings& set, const table& tb);
+
+// The right-hand value of the pair for lvalue, in the unit shown; false when
+// the cell is blank (the equations refuse it, or it is past the page's
+// limit, which also lowers set.max as the page does).
+bool pair_value(double lvalue, settings& set, const table& tb, double* right);
 
 }  // namespace rtd

@@ -1,10 +1,12 @@
 #include "rtd/table_print.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "dialogs/print_channel.h"
 #include "dialogs/printer_settings.h"
 #include "platform/cp437.h"
+#include "platform/video.h"
 #include "rtd/catalogue.h"
 #include "rtd/rtdpage.h"
 #include "rtd/screen.h"
@@ -102,13 +104,35 @@ void print_single_column(tool::Output& out) {
     const table& tb = table_list[t];
     out.print("Kavex Table %s\n", tb.code);
     out.print("%s\n", header_string());
-    const float min = curset.min;
-    const int steps = static_cast<int>(static_cast<float>(curset.max - curset.min) / curset.incr);
-    for (int i = 0; i <= steps && !out.ended(); ++i) {
-        print_pair(min + static_cast<float>(i) * curset.incr, out, curset, tb);
+    for (float v : single_column_values()) {
+        if (out.ended()) break;
+        print_pair(v, out, curset, tb);
         out.put("\n");
     }
     out.close();
+}
+
+std::vector<float> single_column_values() {
+    const float incr = curset.incr;
+    const int steps = static_cast<int>(static_cast<float>(curset.max - curset.min) / incr);
+    std::vector<float> rows;
+    if (steps < 0) return rows;
+    rows.reserve(static_cast<size_t>(steps) + 1);
+    // Each row's value as the screen's pages, paged forward from where the
+    // screen starts, compute it: a page's base plus a multiple of the step.
+    // A running sum of steps would drift off the screen's last digit.
+    const int n = page_values(platform::SCREEN_COLS, SCREEN_BLOCKS);
+    float base = page_base(convert_to_unit(curset.r.from), incr);
+    long k = std::lround((static_cast<float>(curset.min) - base) / incr);
+    for (int i = 0; i <= steps; ++i, ++k) {
+        if (k == n) {
+            const float first = base + static_cast<float>(n - 1) * incr + incr;
+            base = page_base(first, incr);
+            k = std::lround((first - base) / incr);
+        }
+        rows.push_back(base + static_cast<float>(k) * incr);
+    }
+    return rows;
 }
 
 void print_to_disk() {

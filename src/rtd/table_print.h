@@ -1,6 +1,8 @@
 // The table on paper and on disk: the printer and disk dialogs with this
 // program's positions and limits, and the writers behind them.
 #pragma once
+#include <vector>
+
 #include "tool/output.h"
 
 namespace rtd {
@@ -13,6 +15,9 @@ void print_to_disk_menu();
 void print_to_output(tool::Output& out, int dest);
 // One pair a line under a two-line heading, then closes out.
 void print_single_column(tool::Output& out);
+// Its rows' left values, min to max by the step, each as the screen's
+// pages hold it.
+std::vector<float> single_column_values();
 // The table to the print-to-disk file in its format.
 void print_to_disk();
 

@@ -10,6 +10,7 @@
 #include "tool/select.h"
 #include "watt/column.h"
 #include "watt/screen.h"
+#include "watt/totals.h"
 
 namespace watt {
 
@@ -101,15 +102,20 @@ void print_to_output(tool::Output& out, int dest) {
         out.put("\f\n");
         new_page(out, dest);
     }
-    char num[16];
-    tool::fltpt(ssheat, num, 10, 1e-10f, 1e10f);
-    out.print("TOTAL:\nSteady state requirements:%12s\n", num);
-    tool::fltpt(wuheat, num, 10, 1e-10f, 1e10f);
-    out.print("Warmup requirements:      %12s\n", num);
-    tool::fltpt(totalheat, num, 10, 1e-10f, 1e10f);
-    out.print("Total minimum requirements in watts:%12s\n", num);
+    out.put("TOTAL:\n");
+    print_totals(out);
     out.put("\f\n");
     out.close();
+}
+
+void print_totals(tool::Output& out) {
+    char num[16];
+    total_text(ssheat, num);
+    out.print("Steady state requirements:%12s\n", num);
+    total_text(wuheat, num);
+    out.print("Warmup requirements:      %12s\n", num);
+    total_text(totalheat, num);
+    out.print("Total minimum requirements in watts:%12s\n", num);
 }
 
 void print_to_disk() {

@@ -11,6 +11,8 @@ void print_table();
 void print_to_output(tool::Output& out, int dest);
 // After a page break: on a printer with single sheets, waits for the next.
 void new_page(tool::Output& out, int dest);
+// The report's three total lines.
+void print_totals(tool::Output& out);
 // The report to the print-to-disk file.
 void print_to_disk();
 

@@ -13,7 +13,7 @@ namespace {
 
 void show_total(double value, int x, int y) {
     char buf[16];
-    tool::fltpt(value, buf, 10, 1e-10f, 1e10f);
+    total_text(value, buf);
     tool::putxy("           ", x, y);
     tool::putxy(buf, x, y);
 }
@@ -70,6 +70,8 @@ void update_totals() {
     totalheat = ssheat > wuheat ? ssheat : wuheat;
     display_totals();
 }
+
+void total_text(double total, char* s) { tool::fltpt(total, s, 10, 1e-10f, 1e10f); }
 
 void display_totals() {
     show_total(ssheat, 33, 22);

@@ -6,6 +6,10 @@ namespace watt {
 // Recomputes ssheat, wuheat and totalheat from all columns and shows them.
 void update_totals();
 
+// A total as the worksheet and the report show it, 10 characters; s holds
+// at least 13 bytes.
+void total_text(double total, char* s);
+
 // Writes ssheat, wuheat and totalheat into their fields.
 void display_totals();
 

@@ -39,3 +39,38 @@ TEST(CommandLine, AnUnknownOptionIsAOneLineUsageErrorWithStatusTwo) {
         EXPECT_EQ(run(std::string(exe) + " -- --bogus").status, 1) << name;
     }
 }
+
+namespace {
+
+// Runs cmd in a pipe, no terminal anywhere, and keeps standard output.
+Outcome output_of(const std::string& cmd) {
+    FILE* p = popen((cmd + " 2>/dev/null | cat").c_str(), "r");
+    if (!p) return {-1, ""};
+    std::string out;
+    char buf[256];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
+    int st = pclose(p);
+    return {WIFEXITED(st) ? WEXITSTATUS(st) : -1, out};
+}
+
+}  // namespace
+
+TEST(CommandLine, BatchOptionsWorkInAPipeWithoutATerminal) {
+    const std::string rtd = RTD_EXE, watt = WATT_EXE;
+    Outcome o = output_of(rtd + " --table P1 --from 0 --to 1 --format csv </dev/null");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "temperature_C,resistance_ohm\n0.0,100.000\n1.0,100.391\n");
+    EXPECT_EQ(output_of("echo 100 | " + rtd + " --table P1 --temperature - --color=mono").err, "138.5055\n");
+    o = output_of(watt + " DISTILL.WAT --totals </dev/null");
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err.substr(0, o.err.find('\n')), "Steady state requirements:       823.9");
+
+    EXPECT_EQ(run(rtd + " --table P1 --bogus").status, 2);
+    EXPECT_EQ(run(rtd + " --table ZZ").err, "rtd: no table ZZ in the catalogue (rtd --list shows them)\n");
+    EXPECT_EQ(run(rtd + " --table ZZ").status, 1);
+    EXPECT_EQ(run(watt + " NOFILE.WAT --totals").status, 1);
+    // --help lists them, and -V still answers.
+    EXPECT_NE(output_of(rtd + " --table P1 --help").err.find("--temperature V..."), std::string::npos);
+    EXPECT_NE(output_of(watt + " --help").err.find("--totals"), std::string::npos);
+    EXPECT_EQ(output_of(rtd + " -V --list").err.rfind("rtd ", 0), 0u);
+}

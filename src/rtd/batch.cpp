@@ -1,0 +1,379 @@
+#include "rtd/batch.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <istream>
+#include <optional>
+#include <ostream>
+
+#include "dialogs/batch_file.h"
+#include "platform/terminal.h"
+#include "platform/cp437.h"
+#include "rtd/calc.h"
+#include "rtd/catalogue.h"
+#include "rtd/chooser.h"
+#include "rtd/custom.h"
+#include "rtd/print_menu.h"
+#include "rtd/program.h"
+#include "rtd/quickcalc.h"
+#include "rtd/rtdpage.h"
+#include "rtd/table_print.h"
+#include "rtd/tbl_file.h"
+#include "tool/batch_output.h"
+#include "tool/fltpt.h"
+#include "tool/options.h"
+#include "tool/records.h"
+
+namespace rtd {
+
+namespace {
+
+const std::vector<std::string> BATCH_OPTIONS = {
+    "--table", "--unit", "--step", "--from",   "--to",  "--type",  "--format", "--digits",
+    "--output", "--temperature", "--resistance", "--r0", "--cvd", "--its90", "--list",
+};
+
+constexpr int DEFAULT_DIGITS = 3;  // the screen's "%8.3f"
+constexpr int MAX_DIGITS = 15;
+
+// Why the run cannot go on, with its exit status.
+struct Stop {
+    int status;
+    std::string message;
+};
+[[noreturn]] void usage(const std::string& m) { throw Stop{2, m + " (see rtd --help)"}; }
+[[noreturn]] void bad(const std::string& m) { throw Stop{1, m}; }
+
+bool same_letters(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+enum class Convert { none, temperature, resistance };
+
+struct Request {
+    std::string table, file, output;
+    std::optional<char> unit;
+    std::optional<float> step;
+    std::optional<long> from, to;
+    std::optional<int16_t> type;
+    std::optional<tool::RecordFormat> format;  // none: text
+    std::optional<int> digits;
+    Convert convert = Convert::none;
+    std::vector<std::string> values;
+    std::optional<double> r0;
+    std::vector<double> cvd, its;
+    bool list = false;
+};
+
+std::string needs_value(const std::string& o) { return "option " + o + " needs a value"; }
+
+void take_values(tool::OptionScanner& s, Request& q, Convert kind) {
+    if (q.convert != Convert::none && q.convert != kind) usage("--temperature and --resistance cannot be mixed");
+    q.convert = kind;
+    std::string v;
+    if (!s.value(v)) usage(needs_value(s.current()));
+    q.values.push_back(v);
+    if (s.has_inline_value()) return;
+    double x;
+    while (s.peek(v) && (v == "-" || tool::parse_number(v, x))) {
+        q.values.push_back(v);
+        s.skip();
+    }
+}
+
+Request parse(const std::vector<std::string>& args) {
+    tool::OptionScanner s(args);
+    Request q;
+    while (s.next()) {
+        const std::string o = s.current();
+        if (!s.is_option()) {
+            if (!q.file.empty()) usage("one table file only, not '" + q.file + "' and '" + o + "'");
+            q.file = o;
+            continue;
+        }
+        if (o == "--list" || o == "--no-title") {
+            if (s.has_inline_value()) usage("option " + o + " takes no value");
+            if (o == "--list") q.list = true;
+            continue;
+        }
+        if (o == "--temperature" || o == "--resistance") {
+            take_values(s, q, o == "--temperature" ? Convert::temperature : Convert::resistance);
+            continue;
+        }
+        if (o != "--color" && std::find(BATCH_OPTIONS.begin(), BATCH_OPTIONS.end(), o) == BATCH_OPTIONS.end())
+            usage("unknown option '" + o + "'");
+        if (o == "--color" && !s.has_inline_value()) usage("--color takes its mode after '=': --color=MODE");
+        std::string v;
+        if (!s.value(v)) usage(needs_value(o));
+        double x = 0;
+        long n = 0;
+        if (o == "--color") {
+            // Taken as the screen takes it, and then of no use here.
+            if (!platform::parse_color_mode(v)) usage("unknown colour mode in '" + o + "=" + v + "'");
+        } else if (o == "--table") {
+            q.table = v;
+        } else if (o == "--unit") {
+            if (!same_letters(v, "C") && !same_letters(v, "F")) usage("--unit is C or F");
+            q.unit = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
+        } else if (o == "--step") {
+            if (!tool::parse_number(v, x) || (x != 0.1 && x != 1 && x != 10)) usage("--step is 0.1, 1 or 10");
+            q.step = static_cast<float>(x);
+        } else if (o == "--from" || o == "--to") {
+            if (!tool::parse_whole(v, n)) bad(o + " needs a whole number, not '" + v + "'");
+            (o == "--from" ? q.from : q.to) = n;
+        } else if (o == "--type") {
+            if (v != "tr" && v != "rt") usage("--type is tr (temperature to resistance) or rt");
+            q.type = v == "tr" ? 0 : 1;
+        } else if (o == "--format") {
+            if (v != "text") {
+                q.format = tool::record_format(v);
+                if (!q.format) usage("--format is text, csv, tsv or json");
+            }
+        } else if (o == "--digits") {
+            if (!tool::parse_whole(v, n) || n < 0 || n > MAX_DIGITS)
+                bad("--digits needs a whole number from 0 to " + std::to_string(MAX_DIGITS));
+            q.digits = static_cast<int>(n);
+        } else if (o == "--output") {
+            if (v.empty()) usage(needs_value(o));
+            q.output = v;
+        } else if (o == "--r0") {
+            if (!tool::parse_number(v, x)) bad("--r0 needs a number, not '" + v + "'");
+            q.r0 = x;
+        } else if (o == "--cvd") {
+            if (!tool::parse_numbers(v, 3, q.cvd)) bad("--cvd needs three numbers A,B,C");
+        } else if (o == "--its90") {
+            if (!tool::parse_numbers(v, 4, q.its)) bad("--its90 needs four numbers A4,B4,A8,B8");
+        }
+    }
+    return q;
+}
+
+void check(const Request& q) {
+    const bool table_options = q.step || q.from || q.to || q.type;
+    const bool custom = q.r0 || !q.cvd.empty() || !q.its.empty();
+    if (q.list) {
+        if (!q.table.empty() || !q.file.empty() || table_options || custom || q.convert != Convert::none ||
+            q.digits)
+            usage("--list takes only --unit, --format and --output");
+        return;
+    }
+    if (!q.table.empty() && !q.file.empty()) usage("give --table or a table file, not both");
+    if (q.table.empty() && q.file.empty()) usage("no table: give --table CODE or a table file");
+    if (!q.cvd.empty() && !q.its.empty()) usage("give --cvd or --its90, not both");
+    if (q.convert != Convert::none && table_options)
+        usage("--step, --from, --to and --type shape a table, not a conversion");
+    if (q.convert == Convert::none && q.digits && !q.format)
+        usage("--digits needs --format csv, tsv or json (the text table has the screen's digits)");
+}
+
+void choose_catalogue_table(const std::string& code) {
+    int slot = -1;
+    for (int i = 0; i < ntables && slot < 0; ++i)
+        if (code == table_list[i].code) slot = i;
+    for (int i = 0; i < ntables && slot < 0; ++i)
+        if (same_letters(code, table_list[i].code)) slot = i;
+    if (slot < 0) bad("no table " + code + " in the catalogue (rtd --list shows them)");
+    make_current(slot);
+}
+
+void read_table_file(const std::string& file) {
+    std::string bytes, problem;
+    if (!dialogs::read_batch_file(file, bytes, problem)) bad(problem);
+    tbl_contents c = live_tbl();
+    if (!decode_tbl(bytes, c)) bad(file + " is not a table file");
+    int slot = tbl_slot(c);
+    if (slot < 0) bad(file + ": table " + c.code + " is not in the catalogue");
+    if (!tbl_curve_fits(c, slot)) bad(file + " is not a table file");
+    commit_tbl(c, slot);
+}
+
+void make_custom(const Request& q) {
+    if (!q.cvd.empty()) {
+        if (!cvd_in_range(q.cvd[0], q.cvd[1], q.cvd[2]))
+            bad("--cvd values out of range: A 3.8E-3 to 4.0E-3, B -1E-6 to -1E-7, C -1E-11 to 0.1");
+        use_custom_cvd(q.cvd[0], q.cvd[1], q.cvd[2]);
+    }
+    if (!q.its.empty()) {
+        if (!its_in_range(q.its[0], q.its[1], q.its[2], q.its[3]))
+            bad("--its90 values out of range: coefficients must be between -1 and 1");
+        use_custom_its(q.its[0], q.its[1], q.its[2], q.its[3]);
+    }
+    if (q.r0 && !use_custom_r0(*q.r0)) bad("--r0 must be from 0.99 to 6000 ohms");
+}
+
+void apply_settings(const Request& q) {
+    if (q.unit) curset.unit = *q.unit;
+    if (q.type) curset.type = *q.type;
+    if (q.step) curset.incr = *q.step;
+    if (q.from || q.to) {
+        double from = q.from ? range_fahrenheit(*q.from, curset.unit) : curset.r.from;
+        double to = q.to ? range_fahrenheit(*q.to, curset.unit) : curset.r.to;
+        if (const char* fault = range_fault(from, to)) bad(std::string(tool::trim_blanks(fault)));
+        curset.r = {static_cast<int16_t>(from), static_cast<int16_t>(to)};
+    }
+    set_min_max();
+}
+
+std::string temperature_name() { return curset.unit == 'F' ? "temperature_F" : "temperature_C"; }
+
+void write_table(tool::Output& out, const Request& q) {
+    if (!q.format) {
+        print_single_column(out);
+        return;
+    }
+    std::vector<std::string> names = {temperature_name(), "resistance_ohm"};
+    if (curset.type != 0) std::swap(names[0], names[1]);
+    tool::RecordWriter w(out, *q.format, names);
+    const table& tb = table_list[t];
+    const int digits = q.digits.value_or(DEFAULT_DIGITS);
+    char left[32], right[64];
+    for (float v : single_column_values()) {
+        if (out.ended()) break;
+        std::snprintf(left, sizeof left, "%.1f", static_cast<double>(v));
+        double r = 0;
+        if (pair_value(v, curset, tb, &r))
+            std::snprintf(right, sizeof right, "%.*f", digits, r);
+        else
+            right[0] = '\0';
+        w.row({{left, true}, {right, true}});
+    }
+    w.finish();
+}
+
+// Writes one conversion; false when the value is refused (its result empty).
+bool convert_one(const std::string& text, Convert kind, const Request& q, tool::Output& out,
+                 tool::RecordWriter* w, std::ostream& err) {
+    double x = 0, y = 0;
+    const std::string input(tool::trim_blanks(text));
+    bool ok = tool::parse_number(input, x);
+    if (!ok)
+        err << "rtd: '" << text << "' is not a number\n";
+    else if (!(kind == Convert::temperature ? quick_resistance(x, &y) : quick_temperature(x, &y))) {
+        err << "rtd: " << input << ": value is out of table range\n";
+        ok = false;
+    }
+    char result[64] = "";
+    if (ok && q.digits) {
+        std::snprintf(result, sizeof result, "%.*f", *q.digits, y);
+    } else if (ok) {
+        char s[QUICK_WIDTH + 4];
+        tool::fltpt(y, s, QUICK_WIDTH, QUICK_ZERO, QUICK_OVERFLOW);
+        std::snprintf(result, sizeof result, "%.*s", static_cast<int>(tool::trim_blanks(s).size()),
+                      tool::trim_blanks(s).data());
+    }
+    if (w) {
+        w->row({{input, true}, {result, true}});
+    } else {
+        out.put(result);
+        out.put("\n");
+    }
+    return ok;
+}
+
+int write_conversions(tool::Output& out, const Request& q, std::ostream& err, std::istream& in) {
+    std::optional<tool::RecordWriter> w;
+    if (q.format) {
+        std::vector<std::string> names = {temperature_name(), "resistance_ohm"};
+        if (q.convert == Convert::resistance) std::swap(names[0], names[1]);
+        w.emplace(out, *q.format, names);
+    }
+    int status = 0;
+    for (const std::string& v : q.values) {
+        if (v != "-") {
+            if (!convert_one(v, q.convert, q, out, w ? &*w : nullptr, err)) status = 1;
+            continue;
+        }
+        for (std::string line; !out.ended() && std::getline(in, line);) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (tool::trim_blanks(line).empty()) continue;
+            if (!convert_one(line, q.convert, q, out, w ? &*w : nullptr, err)) status = 1;
+        }
+    }
+    if (w) w->finish();
+    return status;
+}
+
+void write_list(tool::Output& out, const Request& q) {
+    const char unit = q.unit.value_or('C');
+    const std::string u(1, unit);
+    std::optional<tool::RecordWriter> w;
+    if (q.format)
+        w.emplace(out, *q.format,
+                  std::vector<std::string>{"code", "element", "r0_ohm", "tcr", "min_" + u, "max_" + u, "description"});
+    for (int i = 0; i < ntables && !out.ended(); ++i) {
+        const table& tb = table_list[i];
+        char r0[32], tcr[32], min[16], max[16];
+        std::snprintf(r0, sizeof r0, "%g", static_cast<double>(tb.r0));
+        if (tb.tcr > TCR_CUSTOM)
+            std::snprintf(tcr, sizeof tcr, "%1.5f", static_cast<double>(tb.tcr));
+        else
+            tcr[0] = '\0';
+        std::snprintf(min, sizeof min, "%d", tconvert(tb.min, unit));
+        std::snprintf(max, sizeof max, "%d", tconvert(tb.max, unit));
+        // The description's braces only switch the screen's highlight.
+        std::string desc(tool::trim_blanks(tb.desc ? tb.desc : ""));
+        std::erase_if(desc, [](char c) { return c == '{' || c == '}'; });
+        if (w) {
+            w->row({{tb.code}, {element_of(tb.code)}, {r0, true}, {tcr, true}, {min, true}, {max, true}, {desc}});
+        } else {
+            out.print("%-3s  %-11s %7s Ω  %-7s  %5s to %5s °%c  %s\n"_cp, tb.code, element_of(tb.code), r0,
+                      tcr[0] ? tcr : "custom", min, max, unit, desc.c_str());
+        }
+    }
+    if (w) w->finish();
+}
+
+int run(const std::vector<std::string>& args, platform::OutStream& std_out, std::ostream& err, std::istream& in) {
+    const Request q = parse(args);
+    check(q);
+    // Every run starts from a fresh program, whatever ran before it.
+    reset_program();
+    std::string problem = load_catalogue();
+    if (!problem.empty()) bad(problem);
+    if (catalogue_note[0]) err << "rtd: " << catalogue_note << "\n";
+
+    if (!q.list) {
+        if (!q.table.empty())
+            choose_catalogue_table(q.table);
+        else
+            read_table_file(q.file);
+        make_custom(q);
+        if (!curset.rtd_resistance || !curset.rtd_temperature)
+            bad(std::string("table ") + table_list[t].code + " has no curve this program knows");
+        apply_settings(q);
+    }
+
+    const bool reads_input = std::find(q.values.begin(), q.values.end(), "-") != q.values.end();
+    tool::BatchOutput dest(std_out, reads_input);
+    if (!q.output.empty() && !dest.open_file(q.output)) bad("cannot write " + q.output);
+    int status = 0;
+    if (q.list)
+        write_list(dest.out(), q);
+    else if (q.convert != Convert::none)
+        status = write_conversions(dest.out(), q, err, in);
+    else
+        write_table(dest.out(), q);
+    std::string failed = dest.finish();
+    if (!failed.empty()) bad((q.output.empty() ? std::string("standard output") : q.output) + ": " + failed);
+    return status;
+}
+
+}  // namespace
+
+bool batch_requested(int argc, char** argv) {
+    return tool::has_option(argc, argv, BATCH_OPTIONS) && !tool::help_or_version(argc, argv);
+}
+
+int batch_main(const std::vector<std::string>& args, platform::OutStream& out, std::ostream& err, std::istream& in) {
+    try {
+        return run(args, out, err, in);
+    } catch (const Stop& s) {
+        err << "rtd: " << s.message << "\n";
+        return s.status;
+    }
+}
+
+}  // namespace rtd

@@ -1,0 +1,33 @@
+#include "tool/batch_output.h"
+
+namespace tool {
+
+BatchOutput::BatchOutput(platform::OutStream& std_out, bool line_at_a_time)
+    : std_out_(std_out), line_at_a_time_(line_at_a_time) {}
+
+Output& BatchOutput::out() {
+    if (!out_) out_.emplace(std_out_, LineEnd::lf, Charset::utf8, !line_at_a_time_);
+    return *out_;
+}
+
+bool BatchOutput::open_file(const std::string& name) {
+    if (!platform::open_disk_file(name, file_)) return false;
+    to_file_ = true;
+    out_.emplace(file_, LineEnd::lf, Charset::utf8, true);
+    return true;
+}
+
+std::string BatchOutput::finish() {
+    out().close();
+    switch (out_->status()) {
+    case platform::OutStatus::ok: return "";
+    case platform::OutStatus::no_space:
+        if (to_file_) file_.remove_file();
+        return "disk full";
+    default:
+        if (to_file_) file_.remove_file();
+        return "write error";
+    }
+}
+
+}  // namespace tool

@@ -1,0 +1,38 @@
+// Where a run without the screen writes its document: standard output, or
+// the file that --output names. Text goes out in UTF-8 with "\n" line ends,
+// as the programs' disk files do.
+#pragma once
+#include <optional>
+#include <string>
+
+#include "platform/out_stream.h"
+#include "tool/output.h"
+
+namespace tool {
+
+class BatchOutput {
+public:
+    // std_out: the program's standard output. line_at_a_time: every piece
+    // goes out at once (answers to input read a line at a time).
+    BatchOutput(platform::OutStream& std_out, bool line_at_a_time);
+
+    // Writes to the file name instead, created or emptied; before out() is
+    // first called. False when it cannot (not a regular file, no such
+    // directory, no permission).
+    bool open_file(const std::string& name);
+
+    Output& out();
+
+    // Closes the output. "" when everything went out; otherwise why not
+    // ("disk full", "write error"), and a file of ours is removed.
+    std::string finish();
+
+private:
+    platform::OutStream& std_out_;
+    platform::OutStream file_;
+    bool line_at_a_time_;
+    bool to_file_ = false;
+    std::optional<StreamOutput> out_;
+};
+
+}  // namespace tool

@@ -1,0 +1,117 @@
+#include "tool/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace tool {
+
+namespace {
+
+bool only_blanks(const char* p) {
+    while (*p == ' ' || *p == '\t') ++p;
+    return *p == '\0';
+}
+
+}  // namespace
+
+bool OptionScanner::next() {
+    inline_ = false;
+    while (i_ < args_.size()) {
+        const std::string& a = args_[i_++];
+        if (options_ && a == "--") {
+            options_ = false;
+            continue;
+        }
+        option_ = options_ && a.size() > 1 && a[0] == '-';
+        current_ = a;
+        if (option_ && a.starts_with("--")) {
+            size_t eq = a.find('=');
+            if (eq != std::string::npos) {
+                current_ = a.substr(0, eq);
+                inline_value_ = a.substr(eq + 1);
+                inline_ = true;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+bool OptionScanner::value(std::string& v) {
+    if (inline_) {
+        v = inline_value_;
+        return true;
+    }
+    if (i_ >= args_.size()) return false;
+    v = args_[i_++];
+    return true;
+}
+
+bool OptionScanner::peek(std::string& v) const {
+    if (!options_ || i_ >= args_.size()) return false;
+    v = args_[i_];
+    return true;
+}
+
+bool parse_number(const std::string& s, double& v) {
+    const char* p = s.c_str();
+    while (*p == ' ' || *p == '\t') ++p;
+    // Plain decimal numbers only: no hexadecimal, infinity or NaN.
+    for (const char* q = p; *q; ++q)
+        if (std::strchr("xXiInN", *q)) return false;
+    char* end = nullptr;
+    errno = 0;
+    double x = std::strtod(p, &end);
+    if (end == p || !only_blanks(end) || errno == ERANGE || !std::isfinite(x)) return false;
+    v = x;
+    return true;
+}
+
+bool parse_whole(const std::string& s, long& v) {
+    const char* p = s.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long x = std::strtol(p, &end, 10);
+    if (end == p || !only_blanks(end) || errno == ERANGE) return false;
+    v = x;
+    return true;
+}
+
+bool parse_numbers(const std::string& s, size_t n, std::vector<double>& v) {
+    v.clear();
+    size_t start = 0;
+    for (;;) {
+        size_t comma = s.find(',', start);
+        double x = 0;
+        if (!parse_number(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start), x))
+            return false;
+        v.push_back(x);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return v.size() == n;
+}
+
+bool has_option(int argc, char** argv, const std::vector<std::string>& names) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--") return false;
+        std::string name = a.substr(0, a.find('='));
+        for (const std::string& n : names)
+            if (name == n) return true;
+    }
+    return false;
+}
+
+char* help_or_version(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--") break;
+        if (a == "-h" || a == "--help" || a == "-V" || a == "--version") return argv[i];
+    }
+    return nullptr;
+}
+
+}  // namespace tool

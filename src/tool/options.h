@@ -1,0 +1,54 @@
+// The command line of a run without the screen: long options written
+// "--name value" or "--name=value", the short -h and -V, "--" ending the
+// options, everything else an operand.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace tool {
+
+class OptionScanner {
+public:
+    // The arguments after the program name.
+    explicit OptionScanner(std::vector<std::string> args) : args_(std::move(args)) {}
+
+    // Moves to the next argument; false when there is none.
+    bool next();
+    // Whether it is an option (not after "--", not a lone "-").
+    bool is_option() const { return option_; }
+    // The option without its "=value", or the operand.
+    const std::string& current() const { return current_; }
+    // The option's value: what follows "=", else the next argument, which
+    // is then used up. False when there is none.
+    bool value(std::string& v);
+    // Whether the option was written with "=value".
+    bool has_inline_value() const { return inline_; }
+    // The next argument without using it up; false when there is none or
+    // the options have ended.
+    bool peek(std::string& v) const;
+    void skip() { ++i_; }
+
+private:
+    std::vector<std::string> args_;
+    size_t i_ = 0;
+    bool options_ = true;  // until "--"
+    bool option_ = false;
+    bool inline_ = false;
+    std::string current_, inline_value_;
+};
+
+// The number s holds, whole (blanks around it allowed); false when s holds
+// anything else, or a number out of range.
+bool parse_number(const std::string& s, double& v);
+bool parse_whole(const std::string& s, long& v);
+// Numbers separated by commas, exactly n of them.
+bool parse_numbers(const std::string& s, size_t n, std::vector<double>& v);
+
+// Whether any argument before "--" is one of these long options (also
+// written "--name=value").
+bool has_option(int argc, char** argv, const std::vector<std::string>& names);
+
+// The first -h, --help, -V or --version before "--", or null.
+char* help_or_version(int argc, char** argv);
+
+}  // namespace tool

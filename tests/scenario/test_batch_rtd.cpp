@@ -1,0 +1,298 @@
+// The table program without its screen: command lines and what they write,
+// the same numbers as the screen's pages and files, custom curves, and the
+// usage errors with their exit status.
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "batch_run.h"
+#include "platform/cp437.h"
+#include "dialogs/filename.h"
+#include "dialogs/own_file.h"
+#include "dialogs/printer_settings.h"
+#include "rtd/batch.h"
+#include "rtd/file_menu.h"
+#include "rtd/rtdpage.h"
+#include "rtd/table_print.h"
+#include "rtd_fixture.h"
+#include "tool/output.h"
+
+namespace {
+
+struct RtdBatch : RtdScreen {
+    static BatchResult rtd(const std::vector<std::string>& args, const std::string& input = "") {
+        return run_batch([&](platform::OutStream& out, std::ostream& err) {
+            std::istringstream in(input);
+            return rtd::batch_main(args, out, err, in);
+        });
+    }
+    // The screen's pages from the first value to the last of the current
+    // settings, as left value → right value, both as the cells show them.
+    static std::map<std::string, std::string> screen_cells() {
+        std::map<std::string, std::string> cells;
+        float first = rtd::curset.min, last = first;
+        while (first - 0.0001f <= rtd::curset.max) {
+            tool::TextOutput page;
+            rtd::print_page(page, rtd::curset, rtd::table_list[rtd::t], &first, &last, 0, 80, 2);
+            std::istringstream lines(page.text);
+            for (std::string l; std::getline(lines, l);)
+                for (size_t at = 0; at + 16 <= l.size(); at += 20) {
+                    std::istringstream cell(l.substr(at, 16));
+                    std::string left, right;
+                    if (cell >> left >> right) cells[left] = right;
+                }
+            first = last + rtd::curset.incr;
+        }
+        return cells;
+    }
+};
+
+}  // namespace
+
+TEST_F(RtdBatch, CommandLinesAndWhatTheyWrite) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"--table", "P1", "--from", "0", "--to", "2"},
+         "Kavex Table P1\n T (°C)   R  (Ω)    \n    0.0  100.000\n    1.0  100.391\n    2.0  100.781\n"},
+        {{"--table", "P1", "--from=0", "--to=2", "--format", "csv"},
+         "temperature_C,resistance_ohm\n0.0,100.000\n1.0,100.391\n2.0,100.781\n"},
+        {{"--table", "P1", "--from", "0", "--to", "1", "--format", "json"},
+         "[\n{\"temperature_C\":0.0,\"resistance_ohm\":100.000},\n{\"temperature_C\":1.0,\"resistance_ohm\":100.391}\n]\n"},
+        {{"--table", "p1", "--unit", "F", "--from", "32", "--to", "34", "--format", "tsv"},
+         "temperature_F\tresistance_ohm\n32.0\t100.000\n33.0\t100.217\n34.0\t100.434\n"},
+        // Resistance on the left; the range stays one of temperatures.
+        {{"--table", "P1", "--type", "rt", "--from", "0", "--to", "1", "--format", "csv"},
+         "resistance_ohm,temperature_C\n100.0,0.000\n101.0,2.560\n"},
+        // Past 9999 Ω the screen leaves the cell blank: so do the files.
+        {{"--table", "P1", "--r0", "2600", "--from", "820", "--to", "850", "--step", "10", "--format", "csv"},
+         "temperature_C,resistance_ohm\n820.0,9922.887\n830.0,\n840.0,\n850.0,\n"},
+        {{"--table", "P1", "--r0", "2600", "--from", "820", "--to", "850", "--step", "10"},
+         "Kavex Table PX\n T (°C)   R  (Ω)    \n  820.0 9922.887\n" + std::string(16, ' ') + "\n" +
+             std::string(16, ' ') + "\n" + std::string(16, ' ') + "\n"},
+        {{"--table", "P1", "--temperature", "100", "0", "-40"}, "138.5055\n100\n84.27065\n"},
+        {{"--table", "P1", "--unit", "F", "--temperature", "212", "--temperature=32"}, "138.5055\n100\n"},
+        {{"--table", "P1", "--resistance", "138.5055", "--format", "csv", "--digits", "4"},
+         "resistance_ohm,temperature_C\n138.5055,100.0000\n"},
+        {{"--table", "P1", "--resistance", "100", "--format", "json"}, "[\n{\"resistance_ohm\":100,\"temperature_C\":0}\n]\n"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        BatchResult r = rtd(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, "");
+    }
+}
+
+TEST_F(RtdBatch, EveryRowOfAFullTableIsWhatTheScreenShows) {
+    struct Setting {
+        std::vector<std::string> args;
+        size_t rows;
+    } settings[] = {
+        {{"--table", "P1", "--step", "0.1"}, 10501},  // −200 … 850 °C
+        {{"--table", "PK", "--unit", "F"}, 1891},     // −328 … 1562 °F
+        {{"--table", "P1", "--type", "rt", "--step", "0.1"}, 0},
+    };
+    for (Setting& s : settings) {
+        SCOPED_TRACE(s.args[1]);
+        s.args.insert(s.args.end(), {"--format", "csv"});
+        BatchResult r = rtd(s.args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        // The batch run left its settings in force: the screen's pages for them.
+        const std::map<std::string, std::string> cells = screen_cells();
+        std::istringstream lines(r.out);
+        std::string l;
+        std::getline(lines, l);  // the header
+        size_t rows = 0, blank = 0;
+        for (; std::getline(lines, l); ++rows) {
+            const std::string left = l.substr(0, l.find(','));
+            const std::string right = l.substr(l.find(',') + 1);
+            auto it = cells.find(left);
+            if (right.empty()) {
+                EXPECT_TRUE(it == cells.end()) << left;
+                ++blank;
+            } else {
+                ASSERT_TRUE(it != cells.end()) << left;
+                EXPECT_EQ(right, it->second) << left;
+            }
+        }
+        if (s.rows) {
+            EXPECT_EQ(rows, s.rows);
+        }
+        EXPECT_EQ(rows - blank, cells.size());
+    }
+}
+
+TEST_F(RtdBatch, SingleColumnRowsKeepTheScreensLastDigit) {
+    // −68.4 °C is 72.9745 Ω; a running sum of 0.1 steps from −200 reached
+    // −68.39999 and wrote 72.975, where the screen shows 72.974.
+    BatchResult r = rtd({"--table", "P1", "--step", "0.1"});
+    EXPECT_NE(r.out.find("\n  -68.4   72.974\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\n   53.8  120.859\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\n  850.0  390.481\n"), std::string::npos);  // the last row is there
+}
+
+TEST_F(RtdBatch, CustomCurves) {
+    // A custom Callendar-Van Dusen curve: R = R0 (1 + A T + B T²) above 0 °C.
+    BatchResult r = rtd({"--table", "P1", "--cvd", "0.0039,-5.8e-7,-4.2e-12", "--from", "0", "--to", "100", "--step",
+                         "10", "--format", "csv", "--digits", "4"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\n10.0,103.8942\n"), std::string::npos);
+    EXPECT_NE(r.out.find("\n100.0,138.4200\n"), std::string::npos);
+    // The custom table's own range: −200 … 850 °C.
+    EXPECT_EQ(rtd({"--table", "PK", "--cvd", "0.0039,-5.8e-7,0", "--to", "851"}).err,
+              "rtd: Top of range too high\n");
+    // With the IEC coefficients and a new R0 it is P1 scaled to that R0.
+    r = rtd({"--table", "P1", "--cvd", "0.0039083,-5.775e-7,-4.183e-12", "--r0", "1000", "--format", "csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, rtd({"--table", "PK", "--format", "csv"}).out);
+    // ITS-90 deviations of zero give the reference function itself.
+    EXPECT_EQ(rtd({"--table", "PIS", "--its90", "0,0,0,0", "--resistance", "25.5", "30"}).out,
+              rtd({"--table", "PIS", "--resistance", "25.5", "30"}).out);
+
+    struct Refused {
+        std::vector<std::string> args;
+        const char* err;
+    } refused[] = {
+        {{"--table", "P1", "--cvd", "0.0045,-5.775e-07,0"},
+         "rtd: --cvd values out of range: A 3.8E-3 to 4.0E-3, B -1E-6 to -1E-7, C -1E-11 to 0.1\n"},
+        {{"--table", "P1", "--cvd", "0.0039,-5.8e-7"}, "rtd: --cvd needs three numbers A,B,C\n"},
+        {{"--table", "P1", "--its90", "0,0,1.5,0"},
+         "rtd: --its90 values out of range: coefficients must be between -1 and 1\n"},
+        {{"--table", "P1", "--r0", "0.98"}, "rtd: --r0 must be from 0.99 to 6000 ohms\n"},
+        {{"--table", "P1", "--r0", "6000.1"}, "rtd: --r0 must be from 0.99 to 6000 ohms\n"},
+    };
+    for (const Refused& c : refused) {
+        r = rtd(c.args);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(rtd({"--table", "P1", "--r0", "0.99", "--temperature", "0"}).out, "0.99\n");
+    EXPECT_EQ(rtd({"--table", "P1", "--r0", "6000", "--temperature", "0"}).out, "6000\n");
+}
+
+TEST_F(RtdBatch, TableFilesGiveWhatTheScreenWritesForThem) {
+    for (const char* name : {"PT100.TBL", "PT100R0.TBL"}) {  // the second has a custom R0
+        SCOPED_TRACE(name);
+        BatchResult r = rtd({name, "--format", "text"});
+        ASSERT_EQ(r.status, 0) << r.err;
+
+        // The screen: the file read, then printed to disk as a single column.
+        rtd::reset_program();
+        load_shipped();
+        ASSERT_EQ(run({}, [&] { ASSERT_TRUE(rtd::read_table(dialogs::command_line_file(name).c_str())); }), 0);
+        char dir[] = "/tmp/kavex_batch_tbl_XXXXXX";
+        ASSERT_NE(mkdtemp(dir), nullptr);
+        std::snprintf(dialogs::diskset.path, sizeof dialogs::diskset.path, "%s", dir);
+        std::snprintf(dialogs::diskset.file, sizeof dialogs::diskset.file, "T");
+        dialogs::diskset.format = 1;
+        rtd::print_to_disk();
+        EXPECT_EQ(r.out, file_text(std::string(dir) + "/T.RTD"));
+        EXPECT_NE(r.out.find(name[5] == 'R' ? "Kavex Table PX\n" : "Kavex Table P1\n"), std::string::npos);
+        std::filesystem::remove_all(dir);
+    }
+}
+
+TEST_F(RtdBatch, ValuesReadALineAtATime) {
+    BatchResult r = rtd({"--table", "P1", "--temperature", "-"}, "100\n\n0\r\n2000\nabc\n-40\n");
+    EXPECT_EQ(r.status, 1);
+    // A refused value keeps its line, so answers stay beside their questions.
+    EXPECT_EQ(r.out, "138.5055\n100\n\n\n84.27065\n");
+    EXPECT_EQ(r.err, "rtd: 2000: value is out of table range\nrtd: 'abc' is not a number\n");
+    r = rtd({"--table", "P1", "--resistance", "100", "-", "--format", "csv"}, "138.5055\n");
+    EXPECT_EQ(r.out, "resistance_ohm,temperature_C\n100,0\n138.5055,100\n");
+}
+
+TEST_F(RtdBatch, CatalogueList) {
+    BatchResult r = rtd({"--list", "--format", "csv"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n', r.out.find('\n') + 1) + 1),
+              "code,element,r0_ohm,tcr,min_C,max_C,description\n"
+              "P1,Platinum,100,0.00385,-200,850,\"Pt100 platinum, IEC 60751 curve (EN 60751, ASTM E1137), alpha "
+              ".00385\"\n");
+    r = rtd({"--list", "--unit", "F"});
+    EXPECT_EQ(r.out.substr(0, r.out.find('\n')),
+              "P1   Platinum        100 Ω  0.00385   -328 to  1562 °F  Pt100 platinum, IEC 60751 curve (EN 60751, "
+              "ASTM E1137), alpha .00385");
+    EXPECT_NE(r.out.find("H1   Honeywell"), std::string::npos);
+}
+
+TEST_F(RtdBatch, OutputFile) {
+    char dir[] = "/tmp/kavex_batch_out_XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string file = std::string(dir) + "/P1.csv";
+    BatchResult r = rtd({"--table", "P1", "--from", "0", "--to", "1", "--format", "csv", "--output", file});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(file_text(file), "temperature_C,resistance_ohm\n0.0,100.000\n1.0,100.391\n");
+    r = rtd({"--table", "P1", "--output", dir});  // a directory
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, std::string("rtd: cannot write ") + dir + "\n");
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(RtdBatch, UsageAndValueErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    } cases[] = {
+        {{"--format", "csv"}, 2, "rtd: no table: give --table CODE or a table file (see rtd --help)\n"},
+        {{"--table", "P1", "--bogus"}, 2, "rtd: unknown option '--bogus' (see rtd --help)\n"},
+        {{"--table", "P1", "--unit", "K"}, 2, "rtd: --unit is C or F (see rtd --help)\n"},
+        {{"--table", "P1", "--step", "0.5"}, 2, "rtd: --step is 0.1, 1 or 10 (see rtd --help)\n"},
+        {{"--table", "P1", "--type", "x"}, 2, "rtd: --type is tr (temperature to resistance) or rt (see rtd --help)\n"},
+        {{"--table", "P1", "--format", "xml"}, 2, "rtd: --format is text, csv, tsv or json (see rtd --help)\n"},
+        {{"--table"}, 2, "rtd: option --table needs a value (see rtd --help)\n"},
+        {{"--table", "P1", "--temperature"}, 2, "rtd: option --temperature needs a value (see rtd --help)\n"},
+        {{"--table", "P1", "--temperature", "1", "--resistance", "2"}, 2,
+         "rtd: --temperature and --resistance cannot be mixed (see rtd --help)\n"},
+        {{"--table", "P1", "--temperature", "1", "--step", "10"}, 2,
+         "rtd: --step, --from, --to and --type shape a table, not a conversion (see rtd --help)\n"},
+        {{"--table", "P1", "--digits", "5"}, 2,
+         "rtd: --digits needs --format csv, tsv or json (the text table has the screen's digits) (see rtd --help)\n"},
+        {{"--table", "P1", "PT100.TBL"}, 2, "rtd: give --table or a table file, not both (see rtd --help)\n"},
+        {{"--list", "--table", "P1"}, 2, "rtd: --list takes only --unit, --format and --output (see rtd --help)\n"},
+        {{"--list=yes"}, 2, "rtd: option --list takes no value (see rtd --help)\n"},
+        {{"--table", "P1", "--cvd", "1,2,3", "--its90", "0,0,0,0"}, 2, "rtd: give --cvd or --its90, not both (see rtd --help)\n"},
+        {{"--table", "P1", "--color=pink"}, 2, "rtd: unknown colour mode in '--color=pink' (see rtd --help)\n"},
+        {{"--table", "P1", "--color", "mono"}, 2,
+         "rtd: --color takes its mode after '=': --color=MODE (see rtd --help)\n"},
+        {{"--table", "ZZ"}, 1, "rtd: no table ZZ in the catalogue (rtd --list shows them)\n"},
+        {{"--table", "P1", "--from", "100", "--to", "0"}, 1, "rtd: To must be greater than from\n"},
+        {{"--table", "P1", "--from", "-201"}, 1, "rtd: Bottom of range too low\n"},
+        {{"--table", "P1", "--unit", "F", "--to", "1563"}, 1, "rtd: Top of range too high\n"},
+        {{"--table", "P1", "--from", "1.5"}, 1, "rtd: --from needs a whole number, not '1.5'\n"},
+        {{"--table", "P1", "--format", "csv", "--digits", "16"}, 1, "rtd: --digits needs a whole number from 0 to 15\n"},
+        {{"--table", "P1", "--temperature", "851"}, 1, "rtd: 851: value is out of table range\n"},
+        {{"--table", "P1", "--resistance", "0"}, 1, "rtd: 0: value is out of table range\n"},
+        {{"NOFILE.TBL", "--format", "csv"}, 1, "rtd: cannot open NOFILE.TBL: no such file\n"},
+        {{"DISTILL.WAT", "--format", "csv"}, 1, "rtd: DISTILL.WAT is not a table file\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        BatchResult r = rtd(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST(RtdBatchChoice, OnlyBatchOptionsLeaveTheScreenOut) {
+    auto batch = [](std::vector<const char*> args) {
+        args.insert(args.begin(), "rtd");
+        return rtd::batch_requested(static_cast<int>(args.size()), const_cast<char**>(args.data()));
+    };
+    EXPECT_TRUE(batch({"--table", "P1"}));
+    EXPECT_TRUE(batch({"PT100.TBL", "--format=csv"}));
+    EXPECT_TRUE(batch({"--no-title", "--list"}));
+    EXPECT_FALSE(batch({}));
+    EXPECT_FALSE(batch({"PT100.TBL", "--no-title", "--color=mono"}));
+    EXPECT_FALSE(batch({"--table", "P1", "--help"}));  // the front end's help lists them
+    EXPECT_FALSE(batch({"-V", "--list"}));
+    EXPECT_FALSE(batch({"--", "--table"}));  // a file of that name
+}
