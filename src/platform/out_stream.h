@@ -17,6 +17,10 @@ enum class OutStatus {
     spooler_busy,    // the spooler had not ended within spooler_wait_ms
 };
 
+// Ends the process as a write into a closed pipe does by default, so
+// `rtd ... | head` stops quietly, the way other filters do.
+[[noreturn]] void end_by_closed_pipe();
+
 class OutStream {
 public:
     OutStream() = default;

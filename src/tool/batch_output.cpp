@@ -21,6 +21,10 @@ std::string BatchOutput::finish() {
     out().close();
     switch (out_->status()) {
     case platform::OutStatus::ok: return "";
+    case platform::OutStatus::gone:
+        if (!to_file_) platform::end_by_closed_pipe();  // the reader stopped reading: not our failure
+        file_.remove_file();
+        return "write error";
     case platform::OutStatus::no_space:
         if (to_file_) file_.remove_file();
         return "disk full";

@@ -1,6 +1,7 @@
 // Both programs' command-line manners, as a script sees them.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -73,4 +74,26 @@ TEST(CommandLine, BatchOptionsWorkInAPipeWithoutATerminal) {
     EXPECT_NE(output_of(rtd + " --table P1 --help").err.find("--temperature V..."), std::string::npos);
     EXPECT_NE(output_of(watt + " --help").err.find("--totals"), std::string::npos);
     EXPECT_EQ(output_of(rtd + " -V --list").err.rfind("rtd ", 0), 0u);
+}
+
+// A reader that stops early (`rtd … | head -1`) ends the table quietly, as
+// any filter ends when its output pipe is closed.
+TEST(CommandLine, AReaderThatStopsEarlyEndsTheTableQuietly) {
+    const std::string err_file = "/tmp/rtd_pipe_err_" + std::to_string(::getpid());
+    FILE* p = popen((std::string("bash -c '") + RTD_EXE + " --table P1 --step 0.1 --format csv 2>" + err_file +
+                     " | head -1 >/dev/null; echo ${PIPESTATUS[0]}'")
+                        .c_str(),
+                    "r");
+    ASSERT_NE(p, nullptr);
+    char buf[64] = {};
+    size_t n = fread(buf, 1, sizeof buf - 1, p);
+    pclose(p);
+    EXPECT_EQ(std::string(buf, n), "141\n");  // ended by SIGPIPE, as `yes | head` is
+    FILE* e = std::fopen(err_file.c_str(), "r");
+    ASSERT_NE(e, nullptr);
+    char err[256] = {};
+    size_t m = fread(err, 1, sizeof err - 1, e);
+    std::fclose(e);
+    std::remove(err_file.c_str());
+    EXPECT_EQ(m, 0u) << err;
 }
