@@ -92,11 +92,11 @@ std::string cga_palette_osc() {
     return s;
 }
 
-int xterm256_index(Rgb c) {
-    int best = 16;
+int nearest_index(Rgb c, int from, int to, Rgb (*at)(int)) {
+    int best = from;
     long best_d = -1;
-    for (int i = 16; i < 256; ++i) {
-        Rgb p = xterm256_rgb(i);
+    for (int i = from; i <= to; ++i) {
+        Rgb p = at(i);
         long dr = p.r - c.r, dg = p.g - c.g, db = p.b - c.b;
         long d = dr * dr + dg * dg + db * db;
         if (best_d < 0 || d < best_d) {
@@ -106,6 +106,10 @@ int xterm256_index(Rgb c) {
     }
     return best;
 }
+
+Rgb dos_rgb(int i) { return dos_palette[static_cast<size_t>(i)]; }
+
+int xterm256_index(Rgb c) { return nearest_index(c, 16, 255, xterm256_rgb); }
 
 std::string sgr_bar(uint8_t attr, ColorMode mode) { return sgr_full(sgr_parts(attr, mode, mode == ColorMode::mono)); }
 

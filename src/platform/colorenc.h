@@ -57,6 +57,12 @@ bool hides_text(uint8_t attr, ColorMode mode);
 // places the 16- and 8-colour modes use for each DOS colour.
 std::string cga_palette_osc();
 
+// The index from..to whose colour (by at) is nearest to c, the first of
+// equals; by squared distance in RGB.
+int nearest_index(Rgb c, int from, int to, Rgb (*at)(int));
+// The DOS colour i (0..15).
+Rgb dos_rgb(int i);
+
 // The nearest colour of the xterm 6x6x6 cube and grey ramp (16..255); the
 // system colours 0..15 are skipped because themes remap them.
 int xterm256_index(Rgb c);

@@ -42,20 +42,7 @@ long number(std::string_view s) {
 }
 
 // The nearest of the first n text colours.
-int nearest_dos(Rgb c, int n) {
-    int best = 0;
-    long best_d = -1;
-    for (int i = 0; i < n; ++i) {
-        const Rgb& p = dos_palette[static_cast<size_t>(i)];
-        long dr = p.r - c.r, dg = p.g - c.g, db = p.b - c.b;
-        long d = dr * dr + dg * dg + db * db;
-        if (best_d < 0 || d < best_d) {
-            best = i;
-            best_d = d;
-        }
-    }
-    return best;
-}
+int nearest_dos(Rgb c, int n) { return nearest_index(c, 0, n - 1, dos_rgb); }
 
 // "▀", "▄", "█" in UTF-8
 constexpr const char UPPER[] = "\xE2\x96\x80", LOWER[] = "\xE2\x96\x84", FULL[] = "\xE2\x96\x88";
