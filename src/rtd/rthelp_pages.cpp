@@ -5,7 +5,7 @@
 
 namespace rtd {
 
-const char* const help_contact = " Kavex Sensors  Tel. (555) 010-0100 ";
+const char* const help_contact = " Kavex Sensors  Tel. (555) 014-2200 ";
 
 const char* const help_pages[HELP_TOPICS] = {
     // 0 Introduction
@@ -175,10 +175,10 @@ const char* const help_pages[HELP_TOPICS] = {
     "assemblies, for machines, instruments, laboratories and\n"
     "outdoor use.\n"
     "\n"
-    "Write to:    Kavex Sensors, 100 Example Road,\n"
-    "             Anytown, XX 00000\n"
-    "Telephone:   (555) 010-0100\n"
-    "Fax:         (555) 010-0101"_cp,
+    "Write to:    Kavex Products, Inc., 1200 Foundry Road,\n"
+    "             Millbrook, USA\n"
+    "Telephone:   (555) 014-2200\n"
+    "Fax:         (555) 014-2201"_cp,
     // 11 Kavex sensors
     "Kavex sensors (placeholder product range):\n"
     "\n"

@@ -5,7 +5,7 @@
 
 namespace watt {
 
-const char* const help_contact = " Kavex Heaters  Tel. (555) 010-0100 ";
+const char* const help_contact = " Kavex Heaters  Tel. (555) 014-2200 ";
 
 const char* const help_pages[HELP_TOPICS] = {
     // 0 Introduction
@@ -408,10 +408,10 @@ const char* const help_pages[HELP_TOPICS] = {
     "sensors for industry: for machines, instruments, laboratory\n"
     "and medical equipment, and for outdoor and aerospace use.\n"
     "\n"
-    "Write to:    Kavex Heaters, 100 Example Road,\n"
-    "             Anytown, XX 00000\n"
-    "Telephone:   (555) 010-0100\n"
-    "Fax:         (555) 010-0101\n"
+    "Write to:    Kavex Products, Inc., 1200 Foundry Road,\n"
+    "             Millbrook, USA\n"
+    "Telephone:   (555) 014-2200\n"
+    "Fax:         (555) 014-2201\n"
     "\n"
     "The applications engineers will check a worksheet, suggest a\n"
     "heater and build prototypes."_cp,
