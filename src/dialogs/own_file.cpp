@@ -1,7 +1,6 @@
 #include "dialogs/own_file.h"
 
-#include <strings.h>
-
+#include <cctype>
 #include <cstring>
 
 #include "dialogs/filename.h"
@@ -16,6 +15,14 @@
 namespace dialogs {
 
 namespace {
+
+// Whether the name is NONAME in any case.
+bool unnamed(const char* name) {
+    static const char noname[] = "NONAME";
+    for (size_t i = 0; i < sizeof noname; ++i)
+        if (std::toupper(static_cast<unsigned char>(name[i])) != noname[i]) return false;
+    return true;
+}
 
 // "File exists:" with Write over and Cancel; true for Write over.
 bool write_over() {
@@ -58,7 +65,7 @@ bool read_own_file(const char* name, std::string& bytes) {
 }
 
 bool save_own_file(char* name, std::string (*encode)()) {
-    if (strcasecmp(fileset.file, "NONAME") == 0) {
+    if (unnamed(fileset.file)) {
         if (get_filename() == 0) return false;
         make_filename(name);
     }
