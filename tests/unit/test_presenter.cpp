@@ -10,171 +10,18 @@
 
 #include "platform/colorenc.h"
 #include "platform/cp437.h"
+#include "../support/terminal_model.h"
 
 using namespace platform;
 
 namespace {
 
-// A small terminal with autowrap off that understands what the presenter may
-// send; anything else fails the test. REP, ECH and back-colour erase are
-// there only when the model has them.
-struct Emulator {
-    int cols, rows;
-    PresenterCaps caps;
-    SgrParts pen{SgrParts::reverse, "junk", "junk"};  // before look, which starts in it
-    std::vector<char32_t> ch;
-    std::vector<SgrParts> look;  // the SGR state each cell was written or erased in
-    int row = 0, col = 0;
-    bool cursor_on = true;
-    char32_t last = 0;  // the glyph REP repeats, 0 after anything else
-
-    Emulator(int c = 100, int r = 30, PresenterCaps k = {})
-        : cols(c), rows(r), caps(k), ch(static_cast<size_t>(c * r), U'#'), look(ch.size(), pen) {}
-
-    size_t at(int r, int c) const { return static_cast<size_t>(r * cols + c); }
-
-    SgrParts erased() const { return SgrParts{0, "", caps.bce ? pen.bg : ""}; }
-
-    void print(char32_t u) {
-        ASSERT_TRUE(row < rows && col < cols) << "text outside the terminal";
-        ch[at(row, col)] = u;
-        look[at(row, col)] = pen;
-        if (col < cols - 1) ++col;
-    }
-
-    void apply(const std::string& s) {
-        for (size_t i = 0; i < s.size();) {
-            if (s[i] == 0x18) {  // CAN
-                ++i;
-                last = 0;
-            } else if (s[i] == 0x1b) {
-                ASSERT_LT(i + 1, s.size());
-                ASSERT_EQ(s[i + 1], '[') << "at " << i;
-                size_t j = i + 2;
-                while (j < s.size() && (std::strchr("0123456789;?", s[j]) != nullptr)) ++j;
-                ASSERT_LT(j, s.size());
-                char32_t repeat = last;
-                last = 0;
-                ASSERT_NO_FATAL_FAILURE(control(s.substr(i + 2, j - i - 2), s[j], s.substr(i, j + 1 - i), repeat));
-                i = j + 1;
-            } else {
-                ASSERT_GE(static_cast<unsigned char>(s[i]), 0x20) << "control byte at " << i;
-                const size_t start = i;
-                char32_t u = cp437::decode_utf8(s.data(), s.size(), i);
-                ASSERT_NE(u, 0xFFFDu);
-                ASSERT_NO_FATAL_FAILURE(print(u));
-                // A terminal whose REP takes one byte cannot repeat this one.
-                last = (i - start == 1 || caps.rep_wide) ? u : 0;
-            }
-        }
-    }
-
-    void set_pen(const std::string& p) {
-        std::vector<std::string> f;
-        for (size_t b = 0;;) {
-            size_t e = p.find(';', b);
-            f.push_back(p.substr(b, e - b));
-            if (e == std::string::npos) break;
-            b = e + 1;
-        }
-        for (size_t k = 0; k < f.size(); ++k) {
-            int v = f[k].empty() ? 0 : std::stoi(f[k]);
-            auto colour = [&](std::string& to, int n) {
-                ASSERT_LE(k + n, f.size());
-                to = f[k];
-                for (int m = 1; m <= n; ++m) to += ";" + f[k + static_cast<size_t>(m)];
-                k += static_cast<size_t>(n);
-            };
-            if (v == 0) pen = SgrParts{};
-            else if (v == 1) pen.flags |= SgrParts::bold;
-            else if (v == 4) pen.flags |= SgrParts::underline;
-            else if (v == 7) pen.flags |= SgrParts::reverse;
-            else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) pen.fg = f[k];
-            else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) pen.bg = f[k];
-            else if (v == 38 || v == 48) {
-                ASSERT_LT(k + 1, f.size());
-                colour(v == 38 ? pen.fg : pen.bg, f[k + 1] == "2" ? 4 : 2);
-            } else FAIL() << "SGR " << v;
-        }
-    }
-
-    void control(const std::string& p, char f, const std::string& whole, char32_t repeat) {
-        if (f == 'm') return set_pen(p);
-        int n[2] = {0, 0}, field = 0;
-        for (char c : p) {
-            if (c == ';') ++field;
-            else if (c != '?' && field < 2) n[field] = n[field] * 10 + (c - '0');
-        }
-        int a = n[0], b = n[1];
-        switch (f) {
-        case 'H':
-            row = std::max(a, 1) - 1;
-            col = std::max(b, 1) - 1;
-            ASSERT_TRUE(row < rows && col < cols) << "CUP outside the terminal";
-            break;
-        case 'C': col = std::min(col + std::max(a, 1), cols - 1); break;
-        case 'J':
-            ASSERT_EQ(a, 2);
-            std::fill(ch.begin(), ch.end(), U' ');
-            std::fill(look.begin(), look.end(), erased());
-            break;
-        case 'b':
-            ASSERT_TRUE(caps.rep) << "REP on a terminal without it";
-            ASSERT_NE(repeat, 0u) << "REP not right after a glyph";
-            for (int k = 0; k < std::max(a, 1); ++k) ASSERT_NO_FATAL_FAILURE(print(repeat));
-            last = repeat;
-            break;
-        case 'X':
-            ASSERT_TRUE(caps.ech) << "ECH on a terminal without it";
-            for (int k = col; k < std::min(col + std::max(a, 1), cols); ++k) {
-                ch[at(row, k)] = U' ';
-                look[at(row, k)] = erased();
-            }
-            break;
-        case 'h':
-        case 'l':
-            ASSERT_EQ(p, "?25");
-            cursor_on = f == 'h';
-            break;
-        default: FAIL() << "unexpected sequence " << testing::PrintToString(whole);
-        }
-    }
-
-    // What a cell looks like: a blank shows only its background, reverse
-    // video and underline.
-    static SgrParts seen(char32_t u, SgrParts l) {
-        if (u != U' ') return l;
-        l.flags &= SgrParts::underline | SgrParts::reverse;
-        if (l.flags & SgrParts::reverse) l.bg = l.fg;
-        l.fg.clear();
-        return l;
-    }
-
-    // Whether the terminal shows the screen as the presenter should.
+// The shared terminal model, failing the test where it cannot follow.
+struct Emulator : model::Terminal {
+    using model::Terminal::Terminal;
+    void apply(const std::string& s) { ASSERT_TRUE(Terminal::apply(s)) << error; }
     void expect_shows(const Screen& s, const Cursor& cur, ColorMode mode) const {
-        static std::vector<SgrParts> parts_of[5];
-        std::vector<SgrParts>& parts = parts_of[static_cast<int>(mode)];
-        for (int a = static_cast<int>(parts.size()); a < 256; ++a) parts.push_back(sgr_parts(static_cast<uint8_t>(a), mode));
-        for (int r = 0; r < SCREEN_ROWS; ++r)
-            for (int c = 0; c < SCREEN_COLS; ++c) {
-                const Cell& cell = s[r][c];
-                char32_t want = hides_text(cell.attr, mode) ? U' ' : cp437::to_unicode[cell.ch];
-                const SgrParts& l = look[at(r, c)];
-                if (ch[at(r, c)] == want && l == parts[cell.attr]) continue;  // the quick answer
-                SgrParts want_look = seen(want, parts[cell.attr]);
-                SgrParts shown = seen(ch[at(r, c)], l);
-                if (ch[at(r, c)] != want || !(shown == want_look))
-                    FAIL() << "row " << r << " col " << c << ": shows U+" << std::hex << uint32_t{ch[at(r, c)]} << " in "
-                           << testing::PrintToString(sgr_full(shown)) << ", want U+" << uint32_t{want} << " in "
-                           << testing::PrintToString(sgr_full(want_look));
-            }
-        bool on = cur.visible && cur.col >= 0 && cur.col < SCREEN_COLS && cur.row >= 0 && cur.row < SCREEN_ROWS &&
-                  (cur.row | cur.col);  // the top-left cell is where menus park it
-        ASSERT_EQ(cursor_on, on);
-        if (on) {
-            ASSERT_EQ(row, cur.row);
-            ASSERT_EQ(col, cur.col);
-        }
+        ASSERT_EQ(differs(model::target_of(s, cur, mode)), "");
     }
 };
 
