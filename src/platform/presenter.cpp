@@ -79,10 +79,11 @@ Presenter::Presenter(ColorMode mode, Charset cs, PresenterCaps caps) : charset_(
     out_.reserve(16384);
 }
 
-void Presenter::set_rows(int rows) {
+void Presenter::set_size(int cols, int rows) {
     int r = rows < SCREEN_ROWS ? SCREEN_ROWS - 1 : SCREEN_ROWS;
-    if (r != rows_) valid_ = false;
+    if (r != rows_ || cols != cols_) valid_ = false;
     rows_ = r;
+    cols_ = cols;
 }
 
 const Presenter::Glyph& Presenter::glyph(const Out& c) const { return glyphs_[hidden_[c.pen] ? ' ' : c.ch]; }

@@ -39,8 +39,9 @@ public:
     // update clears it and paints every cell.
     void invalidate() { valid_ = false; }
 
-    // The terminal's lines: 25 or more show the whole screen, 24 the short one.
-    void set_rows(int rows);
+    // The terminal's size: 25 lines or more show the whole screen, 24 the
+    // short one; at exactly 80 columns a line may be erased to its end.
+    void set_size(int cols, int rows);
     // A line of text shown over the terminal's bottom line until cleared.
     void set_note(const std::string& text) { note_ = text; }
     // Whether a window title has been sent (and wants putting back at exit).
@@ -77,6 +78,7 @@ private:
     std::array<Glyph, 256> glyphs_{};
 
     int rows_ = SCREEN_ROWS;  // terminal lines in use
+    int cols_ = 0;            // terminal columns, 0 unknown
     std::string note_;
     Frame frame_{};           // what should be shown, terminal rows
     Cursor cursor_{};         // where, in terminal rows

@@ -331,7 +331,7 @@ TEST(Presenter, TwentyFourLinesLeaveOutTheSpareRowAndShowTheNoticeAsTitle) {
     write(s, 24, 54, "Kavex Ohmtable version 1.0", 0x31);
 
     Presenter p(ColorMode::truecolor);
-    p.set_rows(24);
+    p.set_size(80, 24);
     Emulator e(80, 24);
     std::string out = p.update(s, Cursor{0, 24, true});
     EXPECT_NE(out.find("\x1b[22;0t\x1b]2;Kavex Ohmtable version 1.0\x07"), std::string::npos);
@@ -360,7 +360,7 @@ TEST(Presenter, TwentyFourLinesLeaveOutTheSpareRowAndShowTheNoticeAsTitle) {
     EXPECT_EQ(shown_row(e, 23).substr(0, 7), "row 25 ");
 
     // 25 lines again: everything, as it is.
-    p.set_rows(25);
+    p.set_size(80, 25);
     Emulator full(80, 25);
     ASSERT_NO_FATAL_FAILURE(full.apply(p.update(s, Cursor{0, 24, true})));
     ASSERT_NO_FATAL_FAILURE(full.expect_shows(s, Cursor{0, 24, true}, ColorMode::truecolor));
