@@ -148,10 +148,10 @@ TEST(Presenter, RunsOfOneGlyphAreRepeatedAndBlanksErasedWhereTheTerminalCan) {
     // blanks at the end of a row are erased in place, in the background;
     // within a row a repeat costs no move after it
     for (int c = 20; c < 80; ++c) s[12][c] = Cell{' ', 0x1F};
-    EXPECT_EQ(rep.update(s, cur), "\x1b[13;21H\x1b[97m\x1b[60X\x1b[3;4H");
+    EXPECT_EQ(rep.update(s, cur), "\x1b[13;21H\x1b[60X\x1b[3;4H");  // a blank's foreground does not show
     for (int c = 20; c < 60; ++c) s[12][c] = Cell{' ', 0x4F};
     s[12][70] = Cell{'Z', 0x4F};
-    EXPECT_EQ(rep.update(s, cur), "\x1b[13;21H\x1b[41m \x1b[39b\x1b[10CZ\x1b[3;4H");
+    EXPECT_EQ(rep.update(s, cur), "\x1b[13;21H\x1b[97;41m \x1b[39b\x1b[10CZ\x1b[3;4H");
     // without back-colour erase only a blank of the default ground is erased
     Presenter no_bce(ColorMode::ansi16, Charset::utf8, {false, true, false});
     no_bce.update(s, cur);
@@ -188,11 +188,11 @@ TEST(Presenter, AChangedCellIsPlacedThenWritten) {
     // a two-cell gap in the same attribute is rewritten, not jumped
     s[6][10] = Cell{'B', 0x07};
     s[6][13] = Cell{'C', 0x07};
-    EXPECT_EQ(p.update(s, Cursor{0, 0, false}), "\x1b[7;11HB  C");
+    EXPECT_EQ(p.update(s, Cursor{0, 0, false}), "\r\x1b[10CB  C");  // back along the row
     // a long gap is a forward move
     s[6][10] = Cell{'D', 0x07};
     s[6][40] = Cell{'E', 0x1E};
-    EXPECT_EQ(p.update(s, Cursor{0, 0, false}), "\x1b[7;11HD\x1b[29C\x1b[93;44mE");  // only what differs
+    EXPECT_EQ(p.update(s, Cursor{0, 0, false}), "\r\x1b[10CD\x1b[29C\x1b[93;44mE");  // only what differs
 }
 
 TEST(Presenter, OneSgrPerAttributeRun) {
@@ -371,7 +371,7 @@ TEST(Presenter, MonochromeBarDiffersFromCellsOfItsAttribute) {
     Screen s;
     fill(s, ' ', 0x78);
     write(s, 4, 21, "  12.5    ", 0x78);
-    s[4][30].attr = 0x02;  // a window over the end of the bar keeps its own look
+    s[4][30] = Cell{'x', 0x02};  // a window over the end of the bar keeps its own look
     video_bar = Bar{4, 21, 10, 0x78};
     Presenter p(ColorMode::mono);
     std::string out = p.update(s, Cursor{21, 4, true});
@@ -379,7 +379,7 @@ TEST(Presenter, MonochromeBarDiffersFromCellsOfItsAttribute) {
     EXPECT_NE(sgr_bar(0x78, ColorMode::mono), sgr(0x78, ColorMode::mono));
     // bold reverse, bold alone for the bar, plain for the window, then back
     EXPECT_NE(out.find("\x1b[1;7m"), std::string::npos);
-    EXPECT_NE(out.find("\x1b[0;1m  12.5   \x1b[0m \x1b[1;7m"), std::string::npos)
+    EXPECT_NE(out.find("\x1b[0;1m  12.5   \x1b[0mx\x1b[1;7m"), std::string::npos) << testing::PrintToString(out)
         << testing::PrintToString(out);
     EXPECT_EQ(sgr_bar(0x47, ColorMode::ansi16), sgr(0x47, ColorMode::ansi16));
     // the bar removed: its cells are written again in the cells' own attribute
