@@ -116,16 +116,16 @@ void Presenter::pen_to(int pen) {
     pen_ = pen;
 }
 
-// For a blank: any pen showing the same ground will do, the one in effect first.
-void Presenter::ground_to(int pen, bool erase) {
-    if (pen_ >= 0 && ground_[static_cast<size_t>(pen_)] == ground_[static_cast<size_t>(pen)] &&
-        (!erase || erasable_[static_cast<size_t>(pen_)]))
-        return;
+// For a blank, written or erased: any pen showing the same ground will do,
+// the one in effect first (erasing, the ground has neither reverse nor
+// underline, so neither has the pen).
+void Presenter::ground_to(int pen) {
+    if (pen_ >= 0 && ground_[static_cast<size_t>(pen_)] == ground_[static_cast<size_t>(pen)]) return;
     pen_to(pen);
 }
 
 void Presenter::put(const Out& c) {
-    if (blank(c)) ground_to(c.pen, false);
+    if (blank(c)) ground_to(c.pen);
     else pen_to(c.pen);
     const Glyph& g = glyph(c);
     if (g.dec != dec_on_) charset_to(g.dec);
@@ -224,13 +224,13 @@ int Presenter::put_run(int row, const Out* line, Out* old, int c, int last, bool
     for (int e = reach; to_edge && e < SCREEN_COLS; ++e) to_edge = alike(line[e], cell);
     if (to_edge && 3 - stay <= std::min({literal, rep, ech})) {
         std::copy(line + c, line + SCREEN_COLS, old + c);
-        ground_to(cell.pen, true);
+        ground_to(cell.pen);
         out_ += "\x1b[K";
         return SCREEN_COLS;
     }
     if (ech < literal && ech < rep) {
         std::copy(line + c, line + reach, old + c);
-        ground_to(cell.pen, true);
+        ground_to(cell.pen);
         out_ += "\x1b[";
         add_number(out_, wide);
         out_ += 'X';

@@ -66,7 +66,7 @@ private:
     void move_to(int row, int col, const Out* line);
     void put(const Out& c);
     void pen_to(int pen);
-    void ground_to(int pen, bool erase);
+    void ground_to(int pen);
     int put_run(int row, const Out* line, Out* old, int c, int last, bool full);
     int dominant_ground() const;
     bool blank(const Out& c) const;

@@ -10,7 +10,7 @@
 
 #include "platform/colorenc.h"
 #include "platform/cp437.h"
-#include "../support/terminal_model.h"
+#include "../support/shortest_change.h"
 
 using namespace platform;
 
@@ -22,6 +22,10 @@ struct Emulator : model::Terminal {
     void apply(const std::string& s) { ASSERT_TRUE(Terminal::apply(s)) << error; }
     void expect_shows(const Screen& s, const Cursor& cur, ColorMode mode) const {
         ASSERT_EQ(differs(model::target_of(s, cur, mode)), "");
+        // beyond the screen the terminal stays blank in its own colours
+        for (int r = 0; r < rows; ++r)
+            for (int c = r < SCREEN_ROWS ? SCREEN_COLS : 0; c < cols; ++c)
+                ASSERT_TRUE(ch[at(r, c)] == U' ' && look[at(r, c)].bg.empty()) << "row " << r << " col " << c;
     }
 };
 
@@ -83,7 +87,11 @@ TEST(Presenter, FirstFrameClearsAndPaintsEverything) {
 }
 
 // Every shortening checked on a terminal that has it and on one that lacks
-// it: the same screen either way, fewer bytes where it is there.
+// it: the same screen either way, fewer bytes where it is there. EL and the
+// clear in the commonest ground need a terminal of exactly 80x25, so each
+// terminal comes in that size and a larger one. Now and then the shortest
+// change found from the same state is replayed too: it must show the same
+// screen and never be longer than the presenter's.
 TEST(Presenter, RandomEditsKeepTheTerminalInStep) {
     const PresenterCaps models[] = {{},
                                     {true, false, false},
@@ -96,40 +104,60 @@ TEST(Presenter, RandomEditsKeepTheTerminalInStep) {
     for (ColorMode mode : {ColorMode::truecolor, ColorMode::ansi16, ColorMode::ansi8, ColorMode::mono}) {
         size_t plain_bytes = 0;
         for (const PresenterCaps& caps : models) {
-            std::mt19937 rng(7);
-            auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-            Presenter p(mode, Charset::utf8, caps);
-            Emulator term(100, 30, caps);
-            Screen s;
-            fill(s, ' ', 0x07);
-            Cursor cur{};
-            size_t bytes = 0;
-            for (int frame = 0; frame < 300; ++frame) {
-                // runs of varied length, with gaps of a cell or two to bridge;
-                // some of one glyph or of blanks, long enough to shorten
-                for (int edits = pick(6); edits > 0; --edits) {
-                    int r = pick(SCREEN_ROWS), c = pick(SCREEN_COLS), len = 1 + pick(pick(3) ? 12 : 40);
-                    uint8_t attr = attrs[pick(8)];
-                    bool same = pick(3) == 0;
-                    uint8_t one = pick(2) ? ' ' : static_cast<uint8_t>(pick(256));
-                    for (int k = 0; k < len && c + k < SCREEN_COLS; ++k) {
-                        if (same) s[r][c + k] = Cell{one, attr};
-                        else if (pick(4))
-                            s[r][c + k] = Cell{static_cast<uint8_t>(pick(256)), pick(3) ? attr : attrs[pick(8)]};
+            size_t wide_bytes = 0;
+            for (bool exact : {false, true}) {
+                std::mt19937 rng(7);
+                auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+                Presenter p(mode, Charset::utf8, caps);
+                Emulator term(exact ? 80 : 100, exact ? 25 : 30, caps);
+                p.set_size(term.cols, term.rows);
+                Screen s;
+                fill(s, ' ', 0x07);
+                Cursor cur{};
+                size_t bytes = 0;
+                for (int frame = 0; frame < 300; ++frame) {
+                    // runs of varied length, with gaps of a cell or two to bridge;
+                    // some of one glyph or of blanks, long enough to shorten
+                    for (int edits = pick(6); edits > 0; --edits) {
+                        int r = pick(SCREEN_ROWS), c = pick(SCREEN_COLS), len = 1 + pick(pick(3) ? 12 : 40);
+                        uint8_t attr = attrs[pick(8)];
+                        bool same = pick(3) == 0;
+                        uint8_t one = pick(2) ? ' ' : static_cast<uint8_t>(pick(256));
+                        for (int k = 0; k < len && c + k < SCREEN_COLS; ++k) {
+                            if (same) s[r][c + k] = Cell{one, attr};
+                            else if (pick(4))
+                                s[r][c + k] = Cell{static_cast<uint8_t>(pick(256)), pick(3) ? attr : attrs[pick(8)]};
+                        }
                     }
+                    cur = Cursor{pick(SCREEN_COLS + 2) - 1, pick(SCREEN_ROWS), pick(5) != 0};
+                    if (frame % 97 == 0) p.invalidate();
+                    const std::string& out = p.update(s, cur);
+                    bytes += out.size();
+                    if (exact && frame % 73 == 5) {
+                        model::Target want = model::target_of(s, cur, mode);
+                        Emulator least = term;
+                        std::string shortest = model::shortest_change(least, want);
+                        ASSERT_NO_FATAL_FAILURE(least.apply(shortest));
+                        ASSERT_NO_FATAL_FAILURE(least.expect_shows(s, cur, mode)) << "the shortest, frame " << frame;
+                        EXPECT_LE(shortest.size(), out.size()) << "frame " << frame;
+                    }
+                    term.apply(out);
+                    ASSERT_NO_FATAL_FAILURE(term.expect_shows(s, cur, mode))
+                        << "frame " << frame << " rep " << caps.rep << " ech " << caps.ech << " bce " << caps.bce
+                        << " 80x25 " << exact;
                 }
-                cur = Cursor{pick(SCREEN_COLS + 2) - 1, pick(SCREEN_ROWS), pick(5) != 0};
-                if (frame % 97 == 0) p.invalidate();
-                const std::string& out = p.update(s, cur);
-                bytes += out.size();
-                term.apply(out);
-                ASSERT_NO_FATAL_FAILURE(term.expect_shows(s, cur, mode))
-                    << "frame " << frame << " rep " << caps.rep << " ech " << caps.ech << " bce " << caps.bce;
-            }
-            if (!caps.rep && !caps.ech) {
-                plain_bytes = bytes;
-            } else if (caps.rep || mode == ColorMode::mono || caps.bce) {
-                EXPECT_LT(bytes, plain_bytes);
+                if (!exact) {
+                    wide_bytes = bytes;
+                    if (!caps.rep && !caps.ech) {
+                        plain_bytes = bytes;
+                    } else if (caps.rep || mode == ColorMode::mono || caps.bce) {
+                        EXPECT_LT(bytes, plain_bytes);
+                    }
+                } else if (caps.bce || mode == ColorMode::mono) {
+                    EXPECT_LT(bytes, wide_bytes);  // EL, and the clear in the commonest ground
+                } else {
+                    EXPECT_LE(bytes, wide_bytes);
+                }
             }
         }
     }
