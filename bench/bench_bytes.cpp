@@ -3,10 +3,18 @@
 // REP, ECH and back-colour erase (an xterm), in each colour mode. The frames
 // are the ones the programs wait on, as the terminal would present them;
 // the presenter's bytes are replayed on the model, which must show each.
-// Targets: every action at most 1.2 times the minimum, first screens 1.3.
+// Where ncurses is there, the same frames replayed through it on a pty (as
+// an xterm, which has REP, ECH and back-colour erase too) give its bytes.
+// Targets: every action at most 1.2 times the minimum, first screens 1.3,
+// and never more than ncurses.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "../tests/support/shortest_change.h"
@@ -18,6 +26,35 @@ namespace {
 platform::PresenterCaps caps_of(int64_t shortened) {
     return shortened ? platform::PresenterCaps{true, true, true, true} : platform::PresenterCaps{};
 }
+
+#ifdef NCURSES_REPLAY
+// The bytes ncurses sends for each frame, from none when it cannot be run.
+std::vector<size_t> ncurses_bytes(const bench::Frames& frames, platform::ColorMode mode) {
+    char path[] = "/tmp/kavex_frames_XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0) return {};
+    bool written = true;
+    for (const bench::Frame& f : frames) {
+        std::vector<uint8_t> cells;
+        for (const auto& row : f.screen)
+            for (const platform::Cell& c : row) cells.insert(cells.end(), {c.ch, c.attr});
+        int32_t cur[3] = {f.cursor.col, f.cursor.row, f.cursor.visible ? 1 : 0};
+        written = written && write(fd, cells.data(), cells.size()) == static_cast<ssize_t>(cells.size()) &&
+                  write(fd, cur, sizeof cur) == static_cast<ssize_t>(sizeof cur);
+    }
+    std::vector<size_t> counts;
+    if (close(fd) == 0 && written) {
+        std::string cmd = "TERMINFO=" NCURSES_TERMINFO " " NCURSES_REPLAY " " + std::string(path) + " " +
+                          std::to_string(static_cast<int>(mode));
+        if (FILE* p = popen(cmd.c_str(), "r")) {
+            for (size_t n; std::fscanf(p, "%zu", &n) == 1;) counts.push_back(n);
+            if (pclose(p) != 0) counts.clear();
+        }
+    }
+    unlink(path);
+    return counts;
+}
+#endif
 
 // Presents the frames from..to (from 0: the first screen) and sets the
 // counters: our bytes, the minimum's, and the ratio.
@@ -48,6 +85,15 @@ void measure(benchmark::State& state, const bench::Frames& frames, size_t from, 
     state.counters["ours"] = static_cast<double>(ours);
     state.counters["minimum"] = static_cast<double>(least);
     state.counters["ratio"] = least ? static_cast<double>(ours) / static_cast<double>(least) : 1.0;
+#ifdef NCURSES_REPLAY
+    if (state.range(1)) {  // ncurses knows it is on an xterm
+        std::vector<size_t> counts = ncurses_bytes(frames, mode);
+        if (counts.size() != frames.size()) return state.SkipWithError("ncurses_replay failed");
+        size_t theirs = 0;
+        for (size_t i = from; i <= to; ++i) theirs += counts[i];
+        state.counters["ncurses"] = static_cast<double>(theirs);
+    }
+#endif
 }
 
 platform::ColorMode mode_of(const benchmark::State& state) { return static_cast<platform::ColorMode>(state.range(0)); }
