@@ -55,7 +55,6 @@ const SgrParts reset_parts{};  // after SGR 0
 }  // namespace
 
 Presenter::Presenter(ColorMode mode, Charset cs, PresenterCaps caps) : charset_(cs), caps_(caps) {
-    std::vector<SgrParts> grounds;
     for (int p = 0; p < 512; ++p) {
         auto attr = static_cast<uint8_t>(p & 0xFF);
         auto i = static_cast<size_t>(p);
@@ -64,13 +63,6 @@ Presenter::Presenter(ColorMode mode, Charset cs, PresenterCaps caps) : charset_(
         // An erased cell has the background only: no reverse, no underline.
         erasable_[i] = !(parts_[i].flags & (SgrParts::reverse | SgrParts::underline)) &&
                        (parts_[i].bg.empty() || caps.bce);
-        // A blank shows its background, or its foreground reversed, and an underline.
-        const SgrParts& sp = parts_[i];
-        uint8_t shows = sp.flags & (SgrParts::reverse | SgrParts::underline);
-        SgrParts look{shows, "", shows & SgrParts::reverse ? sp.fg : sp.bg};
-        auto same = std::find(grounds.begin(), grounds.end(), look);
-        ground_[i] = static_cast<uint16_t>(same - grounds.begin());
-        if (same == grounds.end()) grounds.push_back(look);
     }
     for (int b = 0; b < 256; ++b) {
         Glyph& g = glyphs_[static_cast<size_t>(b)];
@@ -116,17 +108,8 @@ void Presenter::pen_to(int pen) {
     pen_ = pen;
 }
 
-// For a blank, written or erased: any pen showing the same ground will do,
-// the one in effect first (erasing, the ground has neither reverse nor
-// underline, so neither has the pen).
-void Presenter::ground_to(int pen) {
-    if (pen_ >= 0 && ground_[static_cast<size_t>(pen_)] == ground_[static_cast<size_t>(pen)]) return;
-    pen_to(pen);
-}
-
 void Presenter::put(const Out& c) {
-    if (blank(c)) ground_to(c.pen);
-    else pen_to(c.pen);
+    pen_to(c.pen);
     const Glyph& g = glyph(c);
     if (g.dec != dec_on_) charset_to(g.dec);
     out_.append(g.bytes, g.len);
@@ -160,9 +143,7 @@ void Presenter::move_to(int row, int col, const Out* line) {
             size_t rewrite = 0;
             for (int c = at_col_; c < col && rewrite <= best; ++c) {
                 const Glyph& g = glyph(line[c]);
-                bool as_is = (line[c].pen == pen_ || (blank(line[c]) && pen_ >= 0 && ground_[line[c].pen] == ground_[static_cast<size_t>(pen_)])) &&
-                             g.dec == dec_on_;
-                rewrite = as_is ? rewrite + g.len : best + 1;
+                rewrite = line[c].pen == pen_ && g.dec == dec_on_ ? rewrite + g.len : best + 1;
             }
             if (rewrite <= best) how = by_rewrite;
         }
@@ -224,13 +205,13 @@ int Presenter::put_run(int row, const Out* line, Out* old, int c, int last, bool
     for (int e = reach; to_edge && e < SCREEN_COLS; ++e) to_edge = alike(line[e], cell);
     if (to_edge && 3 - stay <= std::min({literal, rep, ech})) {
         std::copy(line + c, line + SCREEN_COLS, old + c);
-        ground_to(cell.pen);
+        pen_to(cell.pen);
         out_ += "\x1b[K";
         return SCREEN_COLS;
     }
     if (ech < literal && ech < rep) {
         std::copy(line + c, line + reach, old + c);
-        ground_to(cell.pen);
+        pen_to(cell.pen);
         out_ += "\x1b[";
         add_number(out_, wide);
         out_ += 'X';
@@ -311,16 +292,14 @@ void Presenter::compose(const Screen& screen, const Cursor& cursor) {
 // terminal: the pen whose blanks are commonest, to clear the screen in.
 int Presenter::dominant_ground() const {
     if (!caps_.bce || cols_ != SCREEN_COLS || term_rows_ != rows_) return -1;
-    std::array<int, 512> count{}, pen_of{};
+    std::array<int, 512> count{};
     int best = -1;
     for (int r = 0; r < rows_; ++r)
         for (const Out& c : frame_[r]) {
             if (!erasable_[c.pen] || !blank(c)) continue;
-            int gr = ground_[c.pen];
-            pen_of[static_cast<size_t>(gr)] = c.pen;
-            if (++count[static_cast<size_t>(gr)] > (best < 0 ? 0 : count[static_cast<size_t>(best)])) best = gr;
+            if (++count[c.pen] > (best < 0 ? 0 : count[static_cast<size_t>(best)])) best = c.pen;
         }
-    return best < 0 ? -1 : pen_of[static_cast<size_t>(best)];
+    return best;
 }
 
 const std::string& Presenter::update(const Screen& screen, const Cursor& cursor) {

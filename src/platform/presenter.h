@@ -66,14 +66,13 @@ private:
     void move_to(int row, int col, const Out* line);
     void put(const Out& c);
     void pen_to(int pen);
-    void ground_to(int pen);
     int put_run(int row, const Out* line, Out* old, int c, int last, bool full);
     int dominant_ground() const;
     bool blank(const Out& c) const;
-    // Whether two cells look the same: blanks differ only in their ground.
-    bool alike(const Out& a, const Out& b) const {
-        return a == b || (ground_[a.pen] == ground_[b.pen] && blank(a) && blank(b));
-    }
+    // Whether two cells look the same: a NUL, a space and hidden text are
+    // all blanks. A blank keeps its pen's foreground, which a block cursor
+    // over it shows.
+    bool alike(const Out& a, const Out& b) const { return a == b || (a.pen == b.pen && blank(a) && blank(b)); }
     void charset_to(bool dec);
     const Glyph& glyph(const Out& c) const;
 
@@ -82,7 +81,6 @@ private:
     std::array<SgrParts, 512> parts_;
     std::array<bool, 512> hidden_{};
     std::array<bool, 512> erasable_{};  // ECH and EL show this pen's blank
-    std::array<uint16_t, 512> ground_{};  // which pens' blanks look the same
     std::array<Glyph, 256> glyphs_{};
 
     int rows_ = SCREEN_ROWS;  // terminal lines in use

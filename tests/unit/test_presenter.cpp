@@ -176,10 +176,10 @@ TEST(Presenter, RunsOfOneGlyphAreRepeatedAndBlanksErasedWhereTheTerminalCan) {
     // blanks at the end of a row are erased in place, in the background;
     // within a row a repeat costs no move after it
     for (int c = 20; c < 80; ++c) s[12][c] = Cell{' ', 0x1F};
-    EXPECT_EQ(rep.update(s, cur), "\x1b[13;21H\x1b[60X\x1b[3;4H");  // a blank's foreground does not show
+    EXPECT_EQ(rep.update(s, cur), "\x1b[13;21H\x1b[97m\x1b[60X\x1b[3;4H");
     for (int c = 20; c < 60; ++c) s[12][c] = Cell{' ', 0x4F};
     s[12][70] = Cell{'Z', 0x4F};
-    EXPECT_EQ(rep.update(s, cur), "\x1b[13;21H\x1b[97;41m \x1b[39b\x1b[10CZ\x1b[3;4H");
+    EXPECT_EQ(rep.update(s, cur), "\x1b[13;21H\x1b[41m \x1b[39b\x1b[10CZ\x1b[3;4H");
     // without back-colour erase only a blank of the default ground is erased
     Presenter no_bce(ColorMode::ansi16, Charset::utf8, {false, true, false});
     no_bce.update(s, cur);
@@ -221,6 +221,21 @@ TEST(Presenter, AChangedCellIsPlacedThenWritten) {
     s[6][10] = Cell{'D', 0x07};
     s[6][40] = Cell{'E', 0x1E};
     EXPECT_EQ(p.update(s, Cursor{0, 0, false}), "\r\x1b[10CD\x1b[29C\x1b[93;44mE");  // only what differs
+}
+
+// A block cursor over a blank shows the blank's foreground, so a blank whose
+// foreground changes is written again, and in its own pen.
+TEST(Presenter, ABlankKeepsItsForeground) {
+    Screen s;
+    fill(s, ' ', 0x1F);
+    Presenter p(ColorMode::ansi16, Charset::utf8, {true, true, true, true});
+    p.set_size(80, 25);
+    p.update(s, Cursor{0, 0, false});
+    s[3][5].attr = 0x1E;
+    EXPECT_EQ(p.update(s, Cursor{0, 0, false}), "\x1b[4;6H\x1b[93m ");
+    s[3][6] = Cell{0, 0x1E};  // a NUL shows as the blank it is
+    s[3][5].ch = 0;
+    EXPECT_EQ(p.update(s, Cursor{0, 0, false}), " ");
 }
 
 TEST(Presenter, OneSgrPerAttributeRun) {
