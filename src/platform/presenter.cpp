@@ -60,9 +60,10 @@ Presenter::Presenter(ColorMode mode, Charset cs, PresenterCaps caps) : charset_(
         auto i = static_cast<size_t>(p);
         parts_[i] = sgr_parts(attr, mode, p >= 256 && mode == ColorMode::mono);
         hidden_[i] = hides_text(attr, mode);
-        // An erased cell has the background only: no reverse, no underline.
+        // An erased cell has the pen's colours with back-colour erase, else
+        // the terminal's own; never reverse or underline.
         erasable_[i] = !(parts_[i].flags & (SgrParts::reverse | SgrParts::underline)) &&
-                       (parts_[i].bg.empty() || caps.bce);
+                       ((parts_[i].bg.empty() && parts_[i].fg.empty()) || caps.bce);
     }
     for (int b = 0; b < 256; ++b) {
         Glyph& g = glyphs_[static_cast<size_t>(b)];

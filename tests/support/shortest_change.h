@@ -137,7 +137,7 @@ inline std::string shortest_change(const Terminal& from, const Target& to, bool 
                 ok_lit[static_cast<size_t>(c * P + q)] = seen(to.ch[i], pen) == want;
                 ok_erase[static_cast<size_t>(c * P + q)] =
                     to.ch[i] == U' ' && erasable[static_cast<size_t>(q)] &&
-                    seen(U' ', SgrParts{0, "", caps.bce ? pen.bg : ""}) == want;
+                    seen(U' ', Terminal::erased_by(pen, caps)) == want;
             }
         }
         if (next_need[0] == W) continue;
@@ -204,14 +204,14 @@ inline std::string shortest_change(const Terminal& from, const Target& to, bool 
 
 // A first screen on a terminal whose contents, pen and cursor are unknown:
 // a clear in the pen that leaves least to write (the default one, or where
-// erased cells take the background, one of the commonest blanks'), then the
-// change from there.
+// erased cells take the pen's colours, one of the commonest blanks'), then
+// the change from there.
 inline std::string shortest_first(const Terminal& blank, const Target& to) {
     std::vector<std::pair<size_t, SgrParts>> grounds;
     if (blank.caps.bce)
         for (size_t i = 0; i < to.ch.size(); ++i) {
             if (to.ch[i] != U' ' || (to.look[i]->flags & (SgrParts::reverse | SgrParts::underline))) continue;
-            SgrParts g{0, "", to.look[i]->bg};
+            const SgrParts& g = *to.look[i];
             auto it = std::find_if(grounds.begin(), grounds.end(), [&](auto& e) { return e.second == g; });
             if (it == grounds.end()) grounds.push_back({1, g});
             else ++it->first;

@@ -17,13 +17,10 @@ namespace model {
 
 using platform::SgrParts;
 
-// What a cell looks like: a blank shows only its background, reverse video
-// and underline.
+// What a cell looks like: a blank shows no bold, but its colours (a block
+// cursor over it shows the foreground), reverse video and underline.
 inline SgrParts seen(char32_t u, SgrParts l) {
-    if (u != U' ') return l;
-    l.flags &= SgrParts::underline | SgrParts::reverse;
-    if (l.flags & SgrParts::reverse) l.bg = l.fg;
-    l.fg.clear();
+    if (u == U' ') l.flags &= SgrParts::underline | SgrParts::reverse;
     return l;
 }
 
@@ -71,7 +68,12 @@ struct Terminal {
 
     size_t at(int r, int c) const { return static_cast<size_t>(r * cols + c); }
 
-    SgrParts erased() const { return SgrParts{0, "", caps.bce ? pen.bg : ""}; }
+    // Erased cells take the pen's colours where the terminal has back-colour
+    // erase, else the terminal's own.
+    SgrParts erased() const { return erased_by(pen, caps); }
+    static SgrParts erased_by(const SgrParts& p, const platform::PresenterCaps& k) {
+        return k.bce ? SgrParts{0, p.fg, p.bg} : SgrParts{};
+    }
 
     bool fail(const std::string& why) {
         if (error.empty()) error = why;
