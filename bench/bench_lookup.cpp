@@ -1,5 +1,9 @@
 // What the terminal is sent while a pick list of 200 materials is opened and
-// scrolled to its end.
+// scrolled to its end, against the shortest byte string found for each frame
+// on an 80x25 terminal model with REP, ECH and back-colour erase. Without
+// scrolling a rectangle (which only xterm-class terminals have) every line
+// of the list is rewritten, so the target is a ratio: at most 1.2 times the
+// minimum.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -8,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/shortest_change.h"
 #include "platform/headless.h"
 #include "platform/presenter.h"
 #include "platform/video.h"
@@ -22,20 +27,36 @@
 namespace {
 
 // The scripted front end, presenting every frame the program waits on as the
-// terminal does, and counting the bytes.
+// terminal does, and counting the bytes; where asked, the minimum's too.
 class Counting : public platform::Headless {
 public:
-    Counting(std::vector<int> keys, platform::ColorMode mode)
-        : Headless(std::move(keys), mode), presenter_(mode) {}
+    Counting(std::vector<int> keys, platform::ColorMode mode, bool minimum)
+        : Headless(std::move(keys), mode), mode_(mode), minimum_(minimum), presenter_(mode, platform::Charset::utf8, caps),
+          term_(platform::SCREEN_COLS, platform::SCREEN_ROWS, caps) {
+        presenter_.set_size(platform::SCREEN_COLS, platform::SCREEN_ROWS);
+    }
     int next_key() override {
         present_now();
         return Headless::next_key();
     }
-    void present_now() { bytes += presenter_.update(platform::video, platform::video_cursor).size(); }
-    size_t bytes = 0;
+    void present_now() {
+        const std::string& out = presenter_.update(platform::video, platform::video_cursor);
+        bytes += out.size();
+        if (!minimum_) return;
+        model::Target want = model::target_of(platform::video, platform::video_cursor, mode_);
+        least += (first_ ? model::shortest_first(term_, want) : model::shortest_change(term_, want)).size();
+        first_ = false;
+        if (!term_.apply(out) || !term_.differs(want).empty()) wrong = true;
+    }
+    size_t bytes = 0, least = 0;
+    bool wrong = false;
 
 private:
+    static constexpr platform::PresenterCaps caps{true, true, true, true};
+    platform::ColorMode mode_;
+    bool minimum_, first_ = true;
     platform::Presenter presenter_;
+    model::Terminal term_;
 };
 
 // 200 lines of names and values as varied as real ones, ten headings among
@@ -66,39 +87,45 @@ void load_200() {
 }
 
 // Opens the specific-heat list from the worksheet and runs the keys in it;
-// the bytes presented from the opening frame on.
-size_t list_bytes(const std::vector<int>& keys, platform::ColorMode mode) {
+// the bytes presented from the opening frame on, and the minimum's.
+struct Counted {
+    size_t bytes, least;
+    bool wrong;
+};
+Counted list_bytes(const std::vector<int>& keys, platform::ColorMode mode, bool minimum) {
     watt::reset_program();
     watt::initvar();
     load_200();
     watt::column[0].index2 = 1;
     std::vector<int> all{tool::KEY_F1};
     all.insert(all.end(), keys.begin(), keys.end());
-    Counting hl(all, mode);
+    Counting hl(all, mode, minimum);
     watt::open_screen();
     watt::put_cursor(watt::ROW_SPHEAT, 0);
     hl.present_now();
-    hl.bytes = 0;
+    hl.bytes = hl.least = 0;
     hl.run([] { watt::getspheat(watt::ROW_SPHEAT, 0); });
     hl.present_now();
     watt::reset_tables();
-    return hl.bytes;
+    return Counted{hl.bytes, hl.least, hl.wrong};
 }
 
 void run(benchmark::State& state, const std::vector<int>& keys) {
     auto mode = static_cast<platform::ColorMode>(state.range(0));
-    size_t bytes = 0;
     load_200();
     if (watt::nspheat != 200) state.SkipWithError("the list is not 200 long");
-    for (auto _ : state) {
-        bytes = list_bytes(keys, mode);
-        benchmark::DoNotOptimize(bytes);
+    // the model follows the cells' attributes, not the monochrome bar's own look
+    Counted once = list_bytes(keys, mode, mode != platform::ColorMode::mono);
+    if (once.wrong) state.SkipWithError("the terminal model does not show the frame");
+    for (auto _ : state) benchmark::DoNotOptimize(list_bytes(keys, mode, false).bytes);
+    state.counters["bytes"] = static_cast<double>(once.bytes);
+    if (once.least) {
+        state.counters["minimum"] = static_cast<double>(once.least);
+        state.counters["ratio"] = static_cast<double>(once.bytes) / static_cast<double>(once.least);
     }
-    state.counters["bytes"] = static_cast<double>(bytes);
 }
 
-// Down from the first material to the last, one frame a line: the target is
-// under 40 KB in all.
+// Down from the first material to the last, one frame a line.
 void BM_PickListScrollDownToEnd(benchmark::State& state) {
     run(state, std::vector<int>(199, tool::KEY_DOWN));
 }

@@ -1,8 +1,12 @@
-// The real watt in a pseudo-terminal: time to its first full screen and the
-// memory it holds once there.
+// The real watt in a pseudo-terminal: time to its first full screen, the
+// memory it holds once there, and the CPU it spends per cursor move against
+// a bare cat passing as many bytes through the same kind of pty (target: at
+// most 20 us above it).
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <fstream>
@@ -58,5 +62,63 @@ void BM_RtdStartToFirstScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RtdStartToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The CPU time a child has used so far, in microseconds; -1 where unknown.
+double cpu_us(pid_t pid) {
+    clockid_t clock;
+    timespec ts{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &ts) != 0) return -1;
+    return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
+}
+
+// Sends each chunk and waits for its answer to arrive; the child's CPU per chunk.
+double cpu_per_exchange(PtyTerminal& term, const std::vector<std::string>& chunks, benchmark::State& state) {
+    double before = cpu_us(term.pid());
+    for (const std::string& c : chunks) {
+        size_t seen = term.output().size();
+        term.send(c);
+        if (!term.wait_for([&] { return term.output().size() > seen; }, std::chrono::seconds(2))) {
+            state.SkipWithError("no answer");
+            return 0;
+        }
+    }
+    double after = cpu_us(term.pid());
+    if (before < 0 || after < 0) state.SkipWithError("no CPU clock for the child");
+    return (after - before) / static_cast<double>(chunks.size());
+}
+
+void BM_CpuPerCursorMove(benchmark::State& state) {
+    const int moves = 400;
+    double ours = 0, cat = 0, bytes = 0;
+    for (auto _ : state) {
+        PtyTerminal term(80, 25);
+        term.spawn(WATT_EXE, {}, {"TERM=xterm-256color", "COLORTERM=truecolor", "XTERM_VERSION=XTerm(390)"});
+        if (!term.wait_for_text("Kavex Heater Sizer  Version 1.0")) return state.SkipWithError("no first screen");
+        term.drain(std::chrono::milliseconds(100));
+        std::vector<std::string> keys;
+        for (int i = 0; i < moves; ++i) keys.push_back(i % 2 ? "\x1b[D" : "\x1b[C");  // Right, Left
+        size_t start = term.output().size();
+        ours = cpu_per_exchange(term, keys, state);
+        term.drain(std::chrono::milliseconds(50));
+        bytes = static_cast<double>(term.output().size() - start) / moves;
+        term.send("\x1b[21~");  // F10
+        term.wait_exit();
+
+        // cat passing a frame's worth of bytes each time
+        PtyTerminal plain(80, 25);
+        plain.spawn("/bin/sh", {"-c", "stty raw -echo && echo ready && exec cat"}, {});
+        if (!plain.wait_for_text("ready")) return state.SkipWithError("no cat");
+        plain.drain(std::chrono::milliseconds(50));
+        std::vector<std::string> chunks(moves, std::string(static_cast<size_t>(bytes + 0.5), 'x'));
+        cat = cpu_per_exchange(plain, chunks, state);
+        plain.hang_up();
+        plain.wait_exit();
+    }
+    state.counters["watt_us"] = ours;
+    state.counters["cat_us"] = cat;
+    state.counters["above_cat_us"] = ours - cat;
+    state.counters["bytes_per_move"] = bytes;
+}
+BENCHMARK(BM_CpuPerCursorMove)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

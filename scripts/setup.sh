@@ -5,9 +5,11 @@ set -eu
 
 # clang and its runtime: the fuzz targets; groff-base, man-db: the manual
 # page checks; dpkg-dev: the package (dpkg-shlibdeps); hershey-fonts-data and
-# libhersheyfont-dev: the stroked fonts of the title pages.
+# libhersheyfont-dev: the stroked fonts of the title pages; libncurses-dev:
+# the benchmarks' byte comparison with ncurses.
 PACKAGES="g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
-          hershey-fonts-data libhersheyfont-dev clang libclang-rt-14-dev groff-base man-db dpkg-dev"
+          hershey-fonts-data libhersheyfont-dev clang libclang-rt-14-dev groff-base man-db dpkg-dev
+          libncurses-dev"
 
 missing=""
 for p in $PACKAGES; do

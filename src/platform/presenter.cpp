@@ -60,9 +60,10 @@ Presenter::Presenter(ColorMode mode, Charset cs, PresenterCaps caps) : charset_(
         auto i = static_cast<size_t>(p);
         parts_[i] = sgr_parts(attr, mode, p >= 256 && mode == ColorMode::mono);
         hidden_[i] = hides_text(attr, mode);
-        // An erased cell has the background only: no reverse, no underline.
+        // An erased cell has the pen's colours with back-colour erase, else
+        // the terminal's own; never reverse or underline.
         erasable_[i] = !(parts_[i].flags & (SgrParts::reverse | SgrParts::underline)) &&
-                       (parts_[i].bg.empty() || caps.bce);
+                       ((parts_[i].bg.empty() && parts_[i].fg.empty()) || caps.bce);
     }
     for (int b = 0; b < 256; ++b) {
         Glyph& g = glyphs_[static_cast<size_t>(b)];
@@ -79,13 +80,20 @@ Presenter::Presenter(ColorMode mode, Charset cs, PresenterCaps caps) : charset_(
     out_.reserve(16384);
 }
 
-void Presenter::set_rows(int rows) {
+void Presenter::set_size(int cols, int rows) {
     int r = rows < SCREEN_ROWS ? SCREEN_ROWS - 1 : SCREEN_ROWS;
-    if (r != rows_) valid_ = false;
+    if (r != rows_ || cols != cols_ || rows != term_rows_) valid_ = false;
     rows_ = r;
+    cols_ = cols;
+    term_rows_ = rows;
 }
 
 const Presenter::Glyph& Presenter::glyph(const Out& c) const { return glyphs_[hidden_[c.pen] ? ' ' : c.ch]; }
+
+bool Presenter::blank(const Out& c) const {
+    const Glyph& g = glyph(c);
+    return g.len == 1 && g.bytes[0] == ' ' && !g.dec;
+}
 
 void Presenter::charset_to(bool dec) {
     out_ += dec ? "\x1b(0" : "\x1b(B";
@@ -109,65 +117,120 @@ void Presenter::put(const Out& c) {
 }
 
 // Moves to (row, col) the cheapest way: rewriting the few unchanged cells in
-// between when they need no SGR or charset switch, else a forward move or a CUP.
+// between when they need no SGR or charset switch, a forward move, a carriage
+// return and line feeds, or a CUP. The output is in raw mode, so a line feed
+// keeps the column.
 void Presenter::move_to(int row, int col, const Out* line) {
     if (at_row_ == row && at_col_ == col) return;
-    if (at_row_ == row && at_col_ < col) {
-        int gap = col - at_col_;
-        size_t move_cost = 3 + digits(gap), rewrite_cost = 0;
-        for (int c = at_col_; c < col && rewrite_cost <= move_cost; ++c) {
-            const Glyph& g = glyph(line[c]);
-            rewrite_cost = line[c].pen == pen_ && g.dec == dec_on_ ? rewrite_cost + g.len : move_cost + 1;
+    const size_t cup = 3 + digits(row + 1) + (col > 0 ? 1 + digits(col + 1) : 0);
+    size_t best = cup;
+    enum { by_cup, by_rewrite, by_forward, by_return, by_feed } how = by_cup;
+    auto forward = [](int n) { return n > 0 ? 3 + digits(n) : 0; };
+    if (at_row_ >= 0 && row >= at_row_ && row - at_row_ <= 2) {
+        size_t feeds = static_cast<size_t>(row - at_row_);
+        if (1 + feeds + forward(col) < best) {
+            best = 1 + feeds + forward(col);
+            how = by_return;
         }
-        if (rewrite_cost <= move_cost) {
-            for (int c = at_col_; c < col; ++c) put(line[c]);
-        } else {
+        if (at_col_ <= col && feeds > 0 && feeds + forward(col - at_col_) < best) {
+            best = feeds + forward(col - at_col_);
+            how = by_feed;
+        }
+        if (feeds == 0 && at_col_ < col) {
+            if (forward(col - at_col_) < best) {
+                best = forward(col - at_col_);
+                how = by_forward;
+            }
+            size_t rewrite = 0;
+            for (int c = at_col_; c < col && rewrite <= best; ++c) {
+                const Glyph& g = glyph(line[c]);
+                rewrite = line[c].pen == pen_ && g.dec == dec_on_ ? rewrite + g.len : best + 1;
+            }
+            if (rewrite <= best) how = by_rewrite;
+        }
+    }
+    switch (how) {
+    case by_cup: add_cup(out_, row, col); break;
+    case by_rewrite:
+        for (int c = at_col_; c < col; ++c) put(line[c]);
+        break;
+    case by_return:
+    case by_feed: {
+        int from = how == by_return ? 0 : at_col_;
+        if (how == by_return) out_ += '\r';
+        out_.append(static_cast<size_t>(row - at_row_), '\n');
+        if (col > from) {
             out_ += "\x1b[";
-            add_number(out_, gap);
+            add_number(out_, col - from);
             out_ += 'C';
         }
-    } else {
-        add_cup(out_, row, col);
+        break;
+    }
+    case by_forward:
+        out_ += "\x1b[";
+        add_number(out_, col - at_col_);
+        out_ += 'C';
+        break;
     }
     at_row_ = row;
     at_col_ = col;
 }
 
-// Writes the cell at c, the cursor there, and the run of cells like it that
-// follows up to its last changed one: as REP, as ECH where they are blanks,
-// or one by one, whichever is shortest. The column after the run.
-int Presenter::put_run(const Out* line, Out* old, int c, int last, bool full) {
+// Writes the cell at c, the cursor there, and the run of cells that look
+// like it up to its last changed one: as REP, as ECH or EL where they are
+// blanks, or one by one, whichever is shortest. The column after the run.
+int Presenter::put_run(int row, const Out* line, Out* old, int c, int last, bool full) {
     const Out cell = line[c];
     int end = c + 1;  // one past the last changed cell of the run
-    for (int k = c + 1; k <= last && line[k] == cell; ++k)
-        if (full || old[k] != cell) end = k + 1;
-    int n = end - c;
+    int k = c + 1;
+    for (; k <= last && alike(line[k], cell); ++k)
+        if (full || !alike(old[k], line[k])) end = k + 1;
+    // Unchanged cells like it up to the next change go in a repeat or an
+    // erase too, sparing the move over them.
+    int reach = end;
+    if (k == end || (k <= last && !full && !alike(old[k], line[k]))) reach = k;
+    int n = end - c, wide = reach - c;
     const Glyph& g = glyph(cell);
+    const bool is_blank = blank(cell);
     size_t literal = static_cast<size_t>(n) * g.len;
-    size_t rep = caps_.rep && n > 1 && (g.len == 1 || caps_.rep_wide) ? g.len + 3 + digits(n - 1) : literal;
-    // ECH leaves the cursor where it was: a move follows unless the row is done.
-    size_t ech = caps_.ech && erasable_[cell.pen] && g.len == 1 && g.bytes[0] == ' ' && !g.dec
-                     ? 3 + digits(n) + (end <= last ? 3 + digits(n) : 0)
-                     : literal;
-    std::copy(line + c, line + end, old + c);
+    size_t rep = caps_.rep && wide > 1 && (g.len == 1 || caps_.rep_wide) ? g.len + 3 + digits(wide - 1) : literal;
+    // An erase leaves the cursor where it was: a move follows unless the row
+    // is done, and none is needed where the cursor is to be shown there.
+    const bool done = reach > last;
+    const size_t stay = done && cursor_.visible && cursor_.row == row && cursor_.col == c ? 3 : 0;
+    const size_t after = done ? 0 : 3 + digits(wide);
+    const bool erase = erasable_[cell.pen] && is_blank;
+    size_t ech = caps_.ech && erase ? 3 + digits(wide) + after - stay : literal + 1;
+    // EL: all blanks like it to the terminal's right edge.
+    bool to_edge = cols_ == SCREEN_COLS && erase;
+    for (int e = reach; to_edge && e < SCREEN_COLS; ++e) to_edge = alike(line[e], cell);
+    if (to_edge && 3 - stay <= std::min({literal, rep, ech})) {
+        std::copy(line + c, line + SCREEN_COLS, old + c);
+        pen_to(cell.pen);
+        out_ += "\x1b[K";
+        return SCREEN_COLS;
+    }
     if (ech < literal && ech < rep) {
+        std::copy(line + c, line + reach, old + c);
         pen_to(cell.pen);
         out_ += "\x1b[";
-        add_number(out_, n);
+        add_number(out_, wide);
         out_ += 'X';
-        return end;
+        return reach;
     }
     put(cell);
     ++at_col_;
     if (rep < literal) {
+        std::copy(line + c, line + reach, old + c);
         out_ += "\x1b[";
-        add_number(out_, n - 1);
+        add_number(out_, wide - 1);
         out_ += 'b';
-        at_col_ += n - 1;
-        return end;
+        at_col_ += wide - 1;
+        return reach;
     }
-    for (int k = c + 1; k < end; ++k) {
-        put(line[k]);
+    std::copy(line + c, line + end, old + c);
+    for (int m = c + 1; m < end; ++m) {
+        put(line[m]);
         ++at_col_;
     }
     return end;
@@ -226,16 +289,40 @@ void Presenter::compose(const Screen& screen, const Cursor& cursor) {
     }
 }
 
+// Where erased cells take the background and the screen is the whole
+// terminal: the pen whose blanks are commonest, to clear the screen in.
+int Presenter::dominant_ground() const {
+    if (!caps_.bce || cols_ != SCREEN_COLS || term_rows_ != rows_) return -1;
+    std::array<int, 512> count{};
+    int best = -1;
+    for (int r = 0; r < rows_; ++r)
+        for (const Out& c : frame_[r]) {
+            if (!erasable_[c.pen] || !blank(c)) continue;
+            if (++count[c.pen] > (best < 0 ? 0 : count[static_cast<size_t>(best)])) best = c.pen;
+        }
+    return best;
+}
+
 const std::string& Presenter::update(const Screen& screen, const Cursor& cursor) {
     compose(screen, cursor);
     out_.clear();
-    bool full = !valid_;
-    if (full) {
-        out_ += "\x1b[0m";
+    const bool fresh = !valid_;
+    bool full = fresh;
+    if (fresh) {
+        pen_ = -1;
+        sgr_on_ = nullptr;
+        int ground = dominant_ground();
+        if (ground >= 0) pen_to(ground);
+        else out_ += "\x1b[0m";
         if (charset_ != Charset::utf8) out_ += "\x1b(B";
         out_ += "\x1b[H\x1b[2J";
-        pen_ = -1;
-        sgr_on_ = &reset_parts;
+        if (ground < 0) {
+            sgr_on_ = &reset_parts;
+        } else {
+            // the cleared screen shows that blank everywhere: only the rest is written
+            for (int r = 0; r < rows_; ++r) std::fill(shown_[r], shown_[r] + SCREEN_COLS, Out{' ', static_cast<uint16_t>(ground)});
+            full = false;
+        }
         dec_on_ = false;
         at_row_ = at_col_ = 0;
     }
@@ -248,16 +335,15 @@ const std::string& Presenter::update(const Screen& screen, const Cursor& cursor)
     for (int r = 0; r < rows_; ++r) {
         const Out* line = frame_[r];
         Out* old = shown_[r];
-        if (!full && std::equal(line, line + SCREEN_COLS, old)) continue;
         int last = SCREEN_COLS - 1;
-        while (!full && line[last] == old[last]) --last;
+        while (!full && last >= 0 && alike(line[last], old[last])) --last;
         for (int c = 0; c <= last;) {
-            if (!full && line[c] == old[c]) {
+            if (!full && alike(line[c], old[c])) {
                 ++c;
                 continue;
             }
             move_to(r, c, line);
-            c = put_run(line, old, c, last, full);
+            c = put_run(r, line, old, c, last, full);
         }
         // the cursor's place after the last column differs between terminals
         if (at_col_ >= SCREEN_COLS) at_row_ = at_col_ = -1;
@@ -266,11 +352,9 @@ const std::string& Presenter::update(const Screen& screen, const Cursor& cursor)
 
     bool on = cursor_.visible;
     if (on) {
-        if (at_row_ != cursor_.row || at_col_ != cursor_.col) add_cup(out_, cursor_.row, cursor_.col);
-        at_row_ = cursor_.row;
-        at_col_ = cursor_.col;
-        if (full || !cursor_on_) out_ += "\x1b[?25h";
-    } else if (full || cursor_on_) {
+        move_to(cursor_.row, cursor_.col, frame_[cursor_.row]);
+        if (fresh || !cursor_on_) out_ += "\x1b[?25h";
+    } else if (fresh || cursor_on_) {
         out_ += "\x1b[?25l";
     }
     cursor_on_ = on;

@@ -39,8 +39,9 @@ public:
     // update clears it and paints every cell.
     void invalidate() { valid_ = false; }
 
-    // The terminal's lines: 25 or more show the whole screen, 24 the short one.
-    void set_rows(int rows);
+    // The terminal's size: 25 lines or more show the whole screen, 24 the
+    // short one; at exactly 80 columns a line may be erased to its end.
+    void set_size(int cols, int rows);
     // A line of text shown over the terminal's bottom line until cleared.
     void set_note(const std::string& text) { note_ = text; }
     // Whether a window title has been sent (and wants putting back at exit).
@@ -65,7 +66,13 @@ private:
     void move_to(int row, int col, const Out* line);
     void put(const Out& c);
     void pen_to(int pen);
-    int put_run(const Out* line, Out* old, int c, int last, bool full);
+    int put_run(int row, const Out* line, Out* old, int c, int last, bool full);
+    int dominant_ground() const;
+    bool blank(const Out& c) const;
+    // Whether two cells look the same: a NUL, a space and hidden text are
+    // all blanks. A blank keeps its pen's foreground, which a block cursor
+    // over it shows.
+    bool alike(const Out& a, const Out& b) const { return a == b || (a.pen == b.pen && blank(a) && blank(b)); }
     void charset_to(bool dec);
     const Glyph& glyph(const Out& c) const;
 
@@ -73,10 +80,12 @@ private:
     PresenterCaps caps_;
     std::array<SgrParts, 512> parts_;
     std::array<bool, 512> hidden_{};
-    std::array<bool, 512> erasable_{};  // ECH shows this pen's blank
+    std::array<bool, 512> erasable_{};  // ECH and EL show this pen's blank
     std::array<Glyph, 256> glyphs_{};
 
     int rows_ = SCREEN_ROWS;  // terminal lines in use
+    int cols_ = 0;            // terminal columns, 0 unknown
+    int term_rows_ = 0;       // terminal lines
     std::string note_;
     Frame frame_{};           // what should be shown, terminal rows
     Cursor cursor_{};         // where, in terminal rows

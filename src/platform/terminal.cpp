@@ -429,7 +429,7 @@ void Terminal::read_size() {
     }
     if (asked_size_ && (cols_ != first_cols_ || rows_ != first_rows_)) tty.resized = true;
     too_small_ = cols_ < SCREEN_COLS || rows_ < SCREEN_ROWS - 1;
-    presenter_.set_rows(rows_);
+    presenter_.set_size(cols_, rows_);
     message_shown_ = false;
     presenter_.invalidate();
     if (graphics_) graphics_->invalidate();

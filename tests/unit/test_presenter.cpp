@@ -10,171 +10,22 @@
 
 #include "platform/colorenc.h"
 #include "platform/cp437.h"
+#include "../support/shortest_change.h"
 
 using namespace platform;
 
 namespace {
 
-// A small terminal with autowrap off that understands what the presenter may
-// send; anything else fails the test. REP, ECH and back-colour erase are
-// there only when the model has them.
-struct Emulator {
-    int cols, rows;
-    PresenterCaps caps;
-    SgrParts pen{SgrParts::reverse, "junk", "junk"};  // before look, which starts in it
-    std::vector<char32_t> ch;
-    std::vector<SgrParts> look;  // the SGR state each cell was written or erased in
-    int row = 0, col = 0;
-    bool cursor_on = true;
-    char32_t last = 0;  // the glyph REP repeats, 0 after anything else
-
-    Emulator(int c = 100, int r = 30, PresenterCaps k = {})
-        : cols(c), rows(r), caps(k), ch(static_cast<size_t>(c * r), U'#'), look(ch.size(), pen) {}
-
-    size_t at(int r, int c) const { return static_cast<size_t>(r * cols + c); }
-
-    SgrParts erased() const { return SgrParts{0, "", caps.bce ? pen.bg : ""}; }
-
-    void print(char32_t u) {
-        ASSERT_TRUE(row < rows && col < cols) << "text outside the terminal";
-        ch[at(row, col)] = u;
-        look[at(row, col)] = pen;
-        if (col < cols - 1) ++col;
-    }
-
-    void apply(const std::string& s) {
-        for (size_t i = 0; i < s.size();) {
-            if (s[i] == 0x18) {  // CAN
-                ++i;
-                last = 0;
-            } else if (s[i] == 0x1b) {
-                ASSERT_LT(i + 1, s.size());
-                ASSERT_EQ(s[i + 1], '[') << "at " << i;
-                size_t j = i + 2;
-                while (j < s.size() && (std::strchr("0123456789;?", s[j]) != nullptr)) ++j;
-                ASSERT_LT(j, s.size());
-                char32_t repeat = last;
-                last = 0;
-                ASSERT_NO_FATAL_FAILURE(control(s.substr(i + 2, j - i - 2), s[j], s.substr(i, j + 1 - i), repeat));
-                i = j + 1;
-            } else {
-                ASSERT_GE(static_cast<unsigned char>(s[i]), 0x20) << "control byte at " << i;
-                const size_t start = i;
-                char32_t u = cp437::decode_utf8(s.data(), s.size(), i);
-                ASSERT_NE(u, 0xFFFDu);
-                ASSERT_NO_FATAL_FAILURE(print(u));
-                // A terminal whose REP takes one byte cannot repeat this one.
-                last = (i - start == 1 || caps.rep_wide) ? u : 0;
-            }
-        }
-    }
-
-    void set_pen(const std::string& p) {
-        std::vector<std::string> f;
-        for (size_t b = 0;;) {
-            size_t e = p.find(';', b);
-            f.push_back(p.substr(b, e - b));
-            if (e == std::string::npos) break;
-            b = e + 1;
-        }
-        for (size_t k = 0; k < f.size(); ++k) {
-            int v = f[k].empty() ? 0 : std::stoi(f[k]);
-            auto colour = [&](std::string& to, int n) {
-                ASSERT_LE(k + n, f.size());
-                to = f[k];
-                for (int m = 1; m <= n; ++m) to += ";" + f[k + static_cast<size_t>(m)];
-                k += static_cast<size_t>(n);
-            };
-            if (v == 0) pen = SgrParts{};
-            else if (v == 1) pen.flags |= SgrParts::bold;
-            else if (v == 4) pen.flags |= SgrParts::underline;
-            else if (v == 7) pen.flags |= SgrParts::reverse;
-            else if ((v >= 30 && v <= 37) || (v >= 90 && v <= 97)) pen.fg = f[k];
-            else if ((v >= 40 && v <= 47) || (v >= 100 && v <= 107)) pen.bg = f[k];
-            else if (v == 38 || v == 48) {
-                ASSERT_LT(k + 1, f.size());
-                colour(v == 38 ? pen.fg : pen.bg, f[k + 1] == "2" ? 4 : 2);
-            } else FAIL() << "SGR " << v;
-        }
-    }
-
-    void control(const std::string& p, char f, const std::string& whole, char32_t repeat) {
-        if (f == 'm') return set_pen(p);
-        int n[2] = {0, 0}, field = 0;
-        for (char c : p) {
-            if (c == ';') ++field;
-            else if (c != '?' && field < 2) n[field] = n[field] * 10 + (c - '0');
-        }
-        int a = n[0], b = n[1];
-        switch (f) {
-        case 'H':
-            row = std::max(a, 1) - 1;
-            col = std::max(b, 1) - 1;
-            ASSERT_TRUE(row < rows && col < cols) << "CUP outside the terminal";
-            break;
-        case 'C': col = std::min(col + std::max(a, 1), cols - 1); break;
-        case 'J':
-            ASSERT_EQ(a, 2);
-            std::fill(ch.begin(), ch.end(), U' ');
-            std::fill(look.begin(), look.end(), erased());
-            break;
-        case 'b':
-            ASSERT_TRUE(caps.rep) << "REP on a terminal without it";
-            ASSERT_NE(repeat, 0u) << "REP not right after a glyph";
-            for (int k = 0; k < std::max(a, 1); ++k) ASSERT_NO_FATAL_FAILURE(print(repeat));
-            last = repeat;
-            break;
-        case 'X':
-            ASSERT_TRUE(caps.ech) << "ECH on a terminal without it";
-            for (int k = col; k < std::min(col + std::max(a, 1), cols); ++k) {
-                ch[at(row, k)] = U' ';
-                look[at(row, k)] = erased();
-            }
-            break;
-        case 'h':
-        case 'l':
-            ASSERT_EQ(p, "?25");
-            cursor_on = f == 'h';
-            break;
-        default: FAIL() << "unexpected sequence " << testing::PrintToString(whole);
-        }
-    }
-
-    // What a cell looks like: a blank shows only its background, reverse
-    // video and underline.
-    static SgrParts seen(char32_t u, SgrParts l) {
-        if (u != U' ') return l;
-        l.flags &= SgrParts::underline | SgrParts::reverse;
-        if (l.flags & SgrParts::reverse) l.bg = l.fg;
-        l.fg.clear();
-        return l;
-    }
-
-    // Whether the terminal shows the screen as the presenter should.
+// The shared terminal model, failing the test where it cannot follow.
+struct Emulator : model::Terminal {
+    using model::Terminal::Terminal;
+    void apply(const std::string& s) { ASSERT_TRUE(Terminal::apply(s)) << error; }
     void expect_shows(const Screen& s, const Cursor& cur, ColorMode mode) const {
-        static std::vector<SgrParts> parts_of[5];
-        std::vector<SgrParts>& parts = parts_of[static_cast<int>(mode)];
-        for (int a = static_cast<int>(parts.size()); a < 256; ++a) parts.push_back(sgr_parts(static_cast<uint8_t>(a), mode));
-        for (int r = 0; r < SCREEN_ROWS; ++r)
-            for (int c = 0; c < SCREEN_COLS; ++c) {
-                const Cell& cell = s[r][c];
-                char32_t want = hides_text(cell.attr, mode) ? U' ' : cp437::to_unicode[cell.ch];
-                const SgrParts& l = look[at(r, c)];
-                if (ch[at(r, c)] == want && l == parts[cell.attr]) continue;  // the quick answer
-                SgrParts want_look = seen(want, parts[cell.attr]);
-                SgrParts shown = seen(ch[at(r, c)], l);
-                if (ch[at(r, c)] != want || !(shown == want_look))
-                    FAIL() << "row " << r << " col " << c << ": shows U+" << std::hex << uint32_t{ch[at(r, c)]} << " in "
-                           << testing::PrintToString(sgr_full(shown)) << ", want U+" << uint32_t{want} << " in "
-                           << testing::PrintToString(sgr_full(want_look));
-            }
-        bool on = cur.visible && cur.col >= 0 && cur.col < SCREEN_COLS && cur.row >= 0 && cur.row < SCREEN_ROWS &&
-                  (cur.row | cur.col);  // the top-left cell is where menus park it
-        ASSERT_EQ(cursor_on, on);
-        if (on) {
-            ASSERT_EQ(row, cur.row);
-            ASSERT_EQ(col, cur.col);
-        }
+        ASSERT_EQ(differs(model::target_of(s, cur, mode)), "");
+        // beyond the screen the terminal stays blank in its own colours
+        for (int r = 0; r < rows; ++r)
+            for (int c = r < SCREEN_ROWS ? SCREEN_COLS : 0; c < cols; ++c)
+                ASSERT_TRUE(ch[at(r, c)] == U' ' && look[at(r, c)].bg.empty()) << "row " << r << " col " << c;
     }
 };
 
@@ -236,7 +87,11 @@ TEST(Presenter, FirstFrameClearsAndPaintsEverything) {
 }
 
 // Every shortening checked on a terminal that has it and on one that lacks
-// it: the same screen either way, fewer bytes where it is there.
+// it: the same screen either way, fewer bytes where it is there. EL and the
+// clear in the commonest ground need a terminal of exactly 80x25, so each
+// terminal comes in that size and a larger one. Now and then the shortest
+// change found from the same state is replayed too: it must show the same
+// screen and never be longer than the presenter's.
 TEST(Presenter, RandomEditsKeepTheTerminalInStep) {
     const PresenterCaps models[] = {{},
                                     {true, false, false},
@@ -249,40 +104,60 @@ TEST(Presenter, RandomEditsKeepTheTerminalInStep) {
     for (ColorMode mode : {ColorMode::truecolor, ColorMode::ansi16, ColorMode::ansi8, ColorMode::mono}) {
         size_t plain_bytes = 0;
         for (const PresenterCaps& caps : models) {
-            std::mt19937 rng(7);
-            auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
-            Presenter p(mode, Charset::utf8, caps);
-            Emulator term(100, 30, caps);
-            Screen s;
-            fill(s, ' ', 0x07);
-            Cursor cur{};
-            size_t bytes = 0;
-            for (int frame = 0; frame < 300; ++frame) {
-                // runs of varied length, with gaps of a cell or two to bridge;
-                // some of one glyph or of blanks, long enough to shorten
-                for (int edits = pick(6); edits > 0; --edits) {
-                    int r = pick(SCREEN_ROWS), c = pick(SCREEN_COLS), len = 1 + pick(pick(3) ? 12 : 40);
-                    uint8_t attr = attrs[pick(8)];
-                    bool same = pick(3) == 0;
-                    uint8_t one = pick(2) ? ' ' : static_cast<uint8_t>(pick(256));
-                    for (int k = 0; k < len && c + k < SCREEN_COLS; ++k) {
-                        if (same) s[r][c + k] = Cell{one, attr};
-                        else if (pick(4))
-                            s[r][c + k] = Cell{static_cast<uint8_t>(pick(256)), pick(3) ? attr : attrs[pick(8)]};
+            size_t wide_bytes = 0;
+            for (bool exact : {false, true}) {
+                std::mt19937 rng(7);
+                auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+                Presenter p(mode, Charset::utf8, caps);
+                Emulator term(exact ? 80 : 100, exact ? 25 : 30, caps);
+                p.set_size(term.cols, term.rows);
+                Screen s;
+                fill(s, ' ', 0x07);
+                Cursor cur{};
+                size_t bytes = 0;
+                for (int frame = 0; frame < 300; ++frame) {
+                    // runs of varied length, with gaps of a cell or two to bridge;
+                    // some of one glyph or of blanks, long enough to shorten
+                    for (int edits = pick(6); edits > 0; --edits) {
+                        int r = pick(SCREEN_ROWS), c = pick(SCREEN_COLS), len = 1 + pick(pick(3) ? 12 : 40);
+                        uint8_t attr = attrs[pick(8)];
+                        bool same = pick(3) == 0;
+                        uint8_t one = pick(2) ? ' ' : static_cast<uint8_t>(pick(256));
+                        for (int k = 0; k < len && c + k < SCREEN_COLS; ++k) {
+                            if (same) s[r][c + k] = Cell{one, attr};
+                            else if (pick(4))
+                                s[r][c + k] = Cell{static_cast<uint8_t>(pick(256)), pick(3) ? attr : attrs[pick(8)]};
+                        }
                     }
+                    cur = Cursor{pick(SCREEN_COLS + 2) - 1, pick(SCREEN_ROWS), pick(5) != 0};
+                    if (frame % 97 == 0) p.invalidate();
+                    const std::string& out = p.update(s, cur);
+                    bytes += out.size();
+                    if (exact && frame % 73 == 5) {
+                        model::Target want = model::target_of(s, cur, mode);
+                        Emulator least = term;
+                        std::string shortest = model::shortest_change(least, want);
+                        ASSERT_NO_FATAL_FAILURE(least.apply(shortest));
+                        ASSERT_NO_FATAL_FAILURE(least.expect_shows(s, cur, mode)) << "the shortest, frame " << frame;
+                        EXPECT_LE(shortest.size(), out.size()) << "frame " << frame;
+                    }
+                    term.apply(out);
+                    ASSERT_NO_FATAL_FAILURE(term.expect_shows(s, cur, mode))
+                        << "frame " << frame << " rep " << caps.rep << " ech " << caps.ech << " bce " << caps.bce
+                        << " 80x25 " << exact;
                 }
-                cur = Cursor{pick(SCREEN_COLS + 2) - 1, pick(SCREEN_ROWS), pick(5) != 0};
-                if (frame % 97 == 0) p.invalidate();
-                const std::string& out = p.update(s, cur);
-                bytes += out.size();
-                term.apply(out);
-                ASSERT_NO_FATAL_FAILURE(term.expect_shows(s, cur, mode))
-                    << "frame " << frame << " rep " << caps.rep << " ech " << caps.ech << " bce " << caps.bce;
-            }
-            if (!caps.rep && !caps.ech) {
-                plain_bytes = bytes;
-            } else if (caps.rep || mode == ColorMode::mono || caps.bce) {
-                EXPECT_LT(bytes, plain_bytes);
+                if (!exact) {
+                    wide_bytes = bytes;
+                    if (!caps.rep && !caps.ech) {
+                        plain_bytes = bytes;
+                    } else if (caps.rep || mode == ColorMode::mono || caps.bce) {
+                        EXPECT_LT(bytes, plain_bytes);
+                    }
+                } else if (caps.bce || mode == ColorMode::mono) {
+                    EXPECT_LT(bytes, wide_bytes);  // EL, and the clear in the commonest ground
+                } else {
+                    EXPECT_LE(bytes, wide_bytes);
+                }
             }
         }
     }
@@ -341,11 +216,26 @@ TEST(Presenter, AChangedCellIsPlacedThenWritten) {
     // a two-cell gap in the same attribute is rewritten, not jumped
     s[6][10] = Cell{'B', 0x07};
     s[6][13] = Cell{'C', 0x07};
-    EXPECT_EQ(p.update(s, Cursor{0, 0, false}), "\x1b[7;11HB  C");
+    EXPECT_EQ(p.update(s, Cursor{0, 0, false}), "\r\x1b[10CB  C");  // back along the row
     // a long gap is a forward move
     s[6][10] = Cell{'D', 0x07};
     s[6][40] = Cell{'E', 0x1E};
-    EXPECT_EQ(p.update(s, Cursor{0, 0, false}), "\x1b[7;11HD\x1b[29C\x1b[93;44mE");  // only what differs
+    EXPECT_EQ(p.update(s, Cursor{0, 0, false}), "\r\x1b[10CD\x1b[29C\x1b[93;44mE");  // only what differs
+}
+
+// A block cursor over a blank shows the blank's foreground, so a blank whose
+// foreground changes is written again, and in its own pen.
+TEST(Presenter, ABlankKeepsItsForeground) {
+    Screen s;
+    fill(s, ' ', 0x1F);
+    Presenter p(ColorMode::ansi16, Charset::utf8, {true, true, true, true});
+    p.set_size(80, 25);
+    p.update(s, Cursor{0, 0, false});
+    s[3][5].attr = 0x1E;
+    EXPECT_EQ(p.update(s, Cursor{0, 0, false}), "\x1b[4;6H\x1b[93m ");
+    s[3][6] = Cell{0, 0x1E};  // a NUL shows as the blank it is
+    s[3][5].ch = 0;
+    EXPECT_EQ(p.update(s, Cursor{0, 0, false}), " ");
 }
 
 TEST(Presenter, OneSgrPerAttributeRun) {
@@ -484,7 +374,7 @@ TEST(Presenter, TwentyFourLinesLeaveOutTheSpareRowAndShowTheNoticeAsTitle) {
     write(s, 24, 54, "Kavex Ohmtable version 1.0", 0x31);
 
     Presenter p(ColorMode::truecolor);
-    p.set_rows(24);
+    p.set_size(80, 24);
     Emulator e(80, 24);
     std::string out = p.update(s, Cursor{0, 24, true});
     EXPECT_NE(out.find("\x1b[22;0t\x1b]2;Kavex Ohmtable version 1.0\x07"), std::string::npos);
@@ -513,7 +403,7 @@ TEST(Presenter, TwentyFourLinesLeaveOutTheSpareRowAndShowTheNoticeAsTitle) {
     EXPECT_EQ(shown_row(e, 23).substr(0, 7), "row 25 ");
 
     // 25 lines again: everything, as it is.
-    p.set_rows(25);
+    p.set_size(80, 25);
     Emulator full(80, 25);
     ASSERT_NO_FATAL_FAILURE(full.apply(p.update(s, Cursor{0, 24, true})));
     ASSERT_NO_FATAL_FAILURE(full.expect_shows(s, Cursor{0, 24, true}, ColorMode::truecolor));
@@ -524,7 +414,7 @@ TEST(Presenter, MonochromeBarDiffersFromCellsOfItsAttribute) {
     Screen s;
     fill(s, ' ', 0x78);
     write(s, 4, 21, "  12.5    ", 0x78);
-    s[4][30].attr = 0x02;  // a window over the end of the bar keeps its own look
+    s[4][30] = Cell{'x', 0x02};  // a window over the end of the bar keeps its own look
     video_bar = Bar{4, 21, 10, 0x78};
     Presenter p(ColorMode::mono);
     std::string out = p.update(s, Cursor{21, 4, true});
@@ -532,7 +422,7 @@ TEST(Presenter, MonochromeBarDiffersFromCellsOfItsAttribute) {
     EXPECT_NE(sgr_bar(0x78, ColorMode::mono), sgr(0x78, ColorMode::mono));
     // bold reverse, bold alone for the bar, plain for the window, then back
     EXPECT_NE(out.find("\x1b[1;7m"), std::string::npos);
-    EXPECT_NE(out.find("\x1b[0;1m  12.5   \x1b[0m \x1b[1;7m"), std::string::npos)
+    EXPECT_NE(out.find("\x1b[0;1m  12.5   \x1b[0mx\x1b[1;7m"), std::string::npos) << testing::PrintToString(out)
         << testing::PrintToString(out);
     EXPECT_EQ(sgr_bar(0x47, ColorMode::ansi16), sgr(0x47, ColorMode::ansi16));
     // the bar removed: its cells are written again in the cells' own attribute
