@@ -20,11 +20,7 @@ const char* why(platform::FileStatus st) {
 }  // namespace
 
 bool read_batch_file(const std::string& arg, std::string& bytes, std::string& problem) {
-    platform::FileStatus st = platform::read_file(command_line_file(arg.c_str()), OWN_FILE_LIMIT, bytes);
-    if (st == platform::FileStatus::too_large) {
-        bytes.clear();
-        return true;
-    }
+    platform::FileStatus st = load_own_file(command_line_file(arg.c_str()).c_str(), bytes);
     if (st == platform::FileStatus::ok) return true;
     problem = "cannot open " + arg + ": " + why(st);
     return false;

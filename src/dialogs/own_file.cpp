@@ -51,17 +51,17 @@ std::string command_line_file(const char* arg) {
     return found.empty() ? arg : found;
 }
 
-bool read_own_file(const char* name, std::string& bytes) {
+platform::FileStatus load_own_file(const char* name, std::string& bytes) {
     platform::FileStatus st = platform::read_file(name, OWN_FILE_LIMIT, bytes);
-    if (st == platform::FileStatus::too_large) {
-        bytes.clear();
-        return true;
-    }
-    if (st != platform::FileStatus::ok) {
-        tool::error_msg("Cannot open file ");
-        return false;
-    }
-    return true;
+    if (st != platform::FileStatus::too_large) return st;
+    bytes.clear();
+    return platform::FileStatus::ok;
+}
+
+bool read_own_file(const char* name, std::string& bytes) {
+    if (load_own_file(name, bytes) == platform::FileStatus::ok) return true;
+    tool::error_msg("Cannot open file ");
+    return false;
 }
 
 bool save_own_file(char* name, std::string (*encode)()) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
 #include "tool/bytes.h"
 
 namespace dialogs {
@@ -18,6 +19,10 @@ constexpr size_t OWN_FILE_LIMIT = 1 << 20;
 // a directory; a bare name that does not exist is looked for where the data
 // files are (so the sample files open from anywhere); else as typed.
 std::string command_line_file(const char* arg);
+
+// Reads the file name whole into bytes; a file too long for any own file
+// comes back empty and ok, so the program's own checks refuse it.
+platform::FileStatus load_own_file(const char* name, std::string& bytes);
 
 // Reads the file name whole into bytes. False, after "Cannot open file ",
 // when it cannot be read; a file too long for any own file comes back empty,

@@ -39,12 +39,6 @@ FileStatus status_of(int err, uint64_t device) {
     }
 }
 
-std::string directory_of(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 uint64_t device_of(const std::string& dir) {
     struct stat st{};
     return ::stat(dir.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_dev) : 0;
@@ -53,6 +47,12 @@ uint64_t device_of(const std::string& dir) {
 }  // namespace
 
 long (*save_write)(int fd, const void* buf, size_t n) = system_write;
+
+std::string directory_of(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
 
 FileStatus read_file(const std::string& path, size_t limit, std::string& out) {
     out.clear();

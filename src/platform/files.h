@@ -34,6 +34,9 @@ enum class SaveMode {
 // temporary file is removed when anything fails.
 FileStatus save_file(const std::string& path, const std::string& bytes, SaveMode mode);
 
+// The directory part of a path: "." for a bare name, "/" for one in the root.
+std::string directory_of(const std::string& path);
+
 // Whether the name exists at all (a dangling link counts).
 bool name_exists(const std::string& path);
 

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/files.h"
+
 extern char** environ;
 
 namespace platform {
@@ -160,10 +162,7 @@ bool port_ready(int port) {
     if (::stat(target.where.c_str(), &st) != 0) {
         // A plain file yet to be made: ready when its directory takes it.
         if (errno != ENOENT) return false;
-        std::string dir = target.where;
-        size_t slash = dir.rfind('/');
-        dir = slash == std::string::npos ? "." : slash == 0 ? "/" : dir.substr(0, slash);
-        return ::access(dir.c_str(), W_OK | X_OK) == 0;
+        return ::access(directory_of(target.where).c_str(), W_OK | X_OK) == 0;
     }
     if (S_ISREG(st.st_mode)) return ::access(target.where.c_str(), W_OK) == 0;
     if (!S_ISCHR(st.st_mode) && !S_ISFIFO(st.st_mode)) return false;  // a directory, a socket
