@@ -15,6 +15,7 @@
 #include "platform/dos.h"
 #include "platform/out_stream.h"
 #include "rtd/catalogue.h"
+#include "rtd/chooser.h"
 #include "rtd/program.h"
 #include "rtd/screen.h"
 #include "rtd/table_print.h"
@@ -32,13 +33,7 @@ void pt100_table() {
     rtd::reset_program();
     rtd::read_tables(platform::find_data_file("OHMTABLE.DAT").c_str());
     for (int i = 0; i < rtd::ntables; ++i)
-        if (std::strcmp(rtd::table_list[i].code, "P1") == 0) {
-            rtd::t = static_cast<int16_t>(i);
-            std::strcpy(rtd::element, "P1");
-            rtd::table_type = rtd::table_type_of("P1", rtd::table_type);
-            rtd::assign_equation(rtd::table_type, rtd::table_list[i].tcr, &rtd::curset.coeff,
-                                 &rtd::curset.rtd_temperature, &rtd::curset.rtd_resistance);
-        }
+        if (std::strcmp(rtd::table_list[i].code, "P1") == 0) rtd::make_current(i);
     rtd::curset.unit = 'C';
     rtd::curset.type = 0;
     rtd::curset.incr = 0.1f;

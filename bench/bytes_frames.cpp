@@ -76,13 +76,7 @@ Frames make_rtd_pages(platform::ColorMode mode) {
     platform::Headless hl({}, mode);
     rtd::reset_program();
     rtd::read_tables(platform::find_data_file("OHMTABLE.DAT").c_str());
-    rtd::t = 0;
-    std::strcpy(rtd::element, rtd::table_list[0].code);
-    rtd::curset.r = {rtd::table_list[0].min, rtd::table_list[0].max};
-    rtd::table_type = rtd::table_type_of(rtd::table_list[0].code, 0);
-    rtd::assign_equation(rtd::table_type, rtd::table_list[0].tcr, &rtd::curset.coeff, &rtd::curset.rtd_temperature,
-                         &rtd::curset.rtd_resistance);
-    rtd::set_min_max();
+    rtd::make_current(0);
     rtd::main_screen();
     rtd::show_status();
     float lo = rtd::curset.min, hi = lo;
