@@ -42,6 +42,36 @@ inline constexpr std::array<char32_t, 256> to_unicode = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
+// A code point (below 0x10000) in UTF-8.
+struct Utf8 {
+    char bytes[4];
+    unsigned char len;
+};
+constexpr Utf8 to_utf8(char32_t u) {
+    Utf8 e{};
+    if (u < 0x80) {
+        e.bytes[0] = static_cast<char>(u);
+        e.len = 1;
+    } else if (u < 0x800) {
+        e.bytes[0] = static_cast<char>(0xC0 | (u >> 6));
+        e.bytes[1] = static_cast<char>(0x80 | (u & 0x3F));
+        e.len = 2;
+    } else {
+        e.bytes[0] = static_cast<char>(0xE0 | (u >> 12));
+        e.bytes[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        e.bytes[2] = static_cast<char>(0x80 | (u & 0x3F));
+        e.len = 3;
+    }
+    return e;
+}
+
+// The UTF-8 form of what every CP437 byte shows, looked up once.
+inline constexpr std::array<Utf8, 256> utf8 = [] {
+    std::array<Utf8, 256> t{};
+    for (size_t i = 0; i < t.size(); ++i) t[i] = to_utf8(to_unicode[i]);
+    return t;
+}();
+
 // The CP437 byte showing code point u, or -1 when there is none. Code points
 // below 0x80 map to themselves (control bytes included).
 constexpr int from_unicode(char32_t u) {

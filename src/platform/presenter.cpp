@@ -11,22 +11,6 @@ namespace platform {
 
 namespace {
 
-size_t utf8(char32_t u, char* out) {
-    if (u < 0x80) {
-        out[0] = static_cast<char>(u);
-        return 1;
-    }
-    if (u < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (u >> 6));
-        out[1] = static_cast<char>(0x80 | (u & 0x3F));
-        return 2;
-    }
-    out[0] = static_cast<char>(0xE0 | (u >> 12));
-    out[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out[2] = static_cast<char>(0x80 | (u & 0x3F));
-    return 3;
-}
-
 void add_number(std::string& s, int n) {
     char buf[12];
     int len = 0;
@@ -68,7 +52,9 @@ Presenter::Presenter(ColorMode mode, Charset cs, PresenterCaps caps) : charset_(
     for (int b = 0; b < 256; ++b) {
         Glyph& g = glyphs_[static_cast<size_t>(b)];
         if (cs == Charset::utf8) {
-            g.len = static_cast<uint8_t>(utf8(cp437::to_unicode[static_cast<size_t>(b)], g.bytes));
+            const cp437::Utf8& u = cp437::utf8[static_cast<size_t>(b)];
+            std::copy(u.bytes, u.bytes + sizeof u.bytes, g.bytes);
+            g.len = u.len;
             g.dec = false;
         } else {
             TermGlyph t = term_glyph(static_cast<uint8_t>(b), cs);

@@ -15,33 +15,6 @@ namespace {
 
 constexpr size_t FLUSH_AT = 64 * 1024;
 
-struct Utf8 {
-    char bytes[4];
-    unsigned char n;
-};
-
-// The UTF-8 form of every CP437 byte from 0x80 up; below that, ASCII and
-// the control characters (line feed, form feed) pass as they are.
-constexpr std::array<Utf8, 128> make_utf8() {
-    std::array<Utf8, 128> t{};
-    for (size_t i = 0; i < 128; ++i) {
-        char32_t u = cp437::to_unicode[i + 128];
-        Utf8& e = t[i];
-        if (u < 0x800) {
-            e.bytes[0] = static_cast<char>(0xC0 | (u >> 6));
-            e.bytes[1] = static_cast<char>(0x80 | (u & 0x3F));
-            e.n = 2;
-        } else {
-            e.bytes[0] = static_cast<char>(0xE0 | (u >> 12));
-            e.bytes[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            e.bytes[2] = static_cast<char>(0x80 | (u & 0x3F));
-            e.n = 3;
-        }
-    }
-    return t;
-}
-constexpr std::array<Utf8, 128> UTF8 = make_utf8();
-
 }  // namespace
 
 void Output::put(std::string_view text) {
@@ -121,8 +94,9 @@ void StreamOutput::emit(const char* text, size_t n) {
             if (c == '\n' && line_end_ == LineEnd::crlf) {
                 buf_ += "\r\n";
             } else if (c >= 0x80 && charset_ == Charset::utf8) {
-                const Utf8& u = UTF8[c - 0x80];
-                buf_.append(u.bytes, u.n);
+                // Below 0x80, line and form feeds pass as they are.
+                const cp437::Utf8& u = cp437::utf8[c];
+                buf_.append(u.bytes, u.len);
             } else {
                 buf_ += static_cast<char>(c);
             }
