@@ -8,22 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdlib>
 #include <chrono>
 #include <thread>
 
+#include "platform/signals.h"
+
 namespace platform {
 
-void end_by_closed_pipe() {
-    std::signal(SIGPIPE, SIG_DFL);
-    sigset_t pipe_only;
-    sigemptyset(&pipe_only);
-    sigaddset(&pipe_only, SIGPIPE);
-    sigprocmask(SIG_UNBLOCK, &pipe_only, nullptr);
-    std::raise(SIGPIPE);
-    std::_Exit(128 + SIGPIPE);
-}
+void end_by_closed_pipe() { die_of(SIGPIPE); }
 
 int port_timeout_ms = 5000;
 int spooler_wait_ms = 10000;

@@ -22,6 +22,7 @@
 
 #include "platform/colorenc.h"
 #include "platform/graphics_terminal.h"
+#include "platform/signals.h"
 #include "platform/video.h"
 
 namespace platform {
@@ -152,31 +153,20 @@ bool ignored_before(int sig) {
 // sanitizer's, say), or by the default action.
 void reraise(int sig) {
     if (const struct sigaction* p = previous_of(sig)) sigaction(sig, p, nullptr);
-    sigset_t s;
-    sigemptyset(&s);
-    sigaddset(&s, sig);
-    sigprocmask(SIG_UNBLOCK, &s, nullptr);
-    raise(sig);
+    raise_unblocked(sig);
 }
 
 extern "C" void on_deadly(int sig) {
     leave_raw();
     reraise(sig);
-    // The earlier handler came back: end as the signal would have.
-    set_handler(sig, SIG_DFL);
-    raise(sig);
-    _exit(128 + sig);
+    die_of(sig);  // the earlier handler came back: end as the signal would have
 }
 
 extern "C" void on_stop(int sig) {
     int e = errno;
     leave_raw();
     set_handler(sig, SIG_DFL);
-    sigset_t s;
-    sigemptyset(&s);
-    sigaddset(&s, sig);
-    sigprocmask(SIG_UNBLOCK, &s, nullptr);
-    raise(sig);  // stops here until SIGCONT; discarded in an orphaned group
+    raise_unblocked(sig);  // stops here until SIGCONT; discarded in an orphaned group
     set_handler(sig, on_stop);
     // Not stopped after all, or resumed before on_continue saw us in front.
     if (!tty.active && tcgetpgrp(tty.in) == getpgrp()) {
@@ -215,13 +205,7 @@ void remove_handlers() {
 // Dies as a hangup would kill us: the terminal is gone.
 [[noreturn]] void hang_up() {
     leave_raw();
-    set_handler(SIGHUP, SIG_DFL);
-    sigset_t s;
-    sigemptyset(&s);
-    sigaddset(&s, SIGHUP);
-    sigprocmask(SIG_UNBLOCK, &s, nullptr);
-    raise(SIGHUP);
-    std::_Exit(128 + SIGHUP);
+    die_of(SIGHUP);
 }
 
 uint64_t now_ms() {

@@ -1,6 +1,5 @@
 #include "tool/output.h"
 
-#include <array>
 #include <cstdarg>
 #include <cstdio>
 
