@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/files.h"
+
 #ifndef KAVEX_DATA_DIR
 #define KAVEX_DATA_DIR "/usr/local/share/kavex"
 #endif
@@ -27,10 +29,7 @@ std::string executable_dir() {
     std::vector<char> buf(4096);
     ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size() - 1);
     if (n <= 0) return "";
-    std::string path(buf.data(), static_cast<size_t>(n));
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return "";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    return directory_of(std::string(buf.data(), static_cast<size_t>(n)));  // the link is absolute
 }
 
 std::string with_case(const std::string& name, int (*f)(int)) {
@@ -41,19 +40,24 @@ std::string with_case(const std::string& name, int (*f)(int)) {
 
 }  // namespace
 
+std::vector<std::string> path_dirs(const char* path_env) {
+    std::vector<std::string> dirs;
+    if (!path_env) return dirs;
+    std::string p = path_env;
+    size_t start = 0;
+    for (;;) {
+        size_t colon = p.find(':', start);
+        std::string dir = p.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+        dirs.push_back(dir.empty() ? "." : dir);
+        if (colon == std::string::npos) break;
+        start = colon + 1;
+    }
+    return dirs;
+}
+
 std::vector<std::string> data_file_dirs(const char* path_env, const std::string& exe_dir) {
     std::vector<std::string> dirs{"."};
-    if (path_env) {
-        std::string p = path_env;
-        size_t start = 0;
-        for (;;) {
-            size_t colon = p.find(':', start);
-            std::string dir = p.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-            dirs.push_back(dir.empty() ? "." : dir);
-            if (colon == std::string::npos) break;
-            start = colon + 1;
-        }
-    }
+    for (std::string& d : path_dirs(path_env)) dirs.push_back(std::move(d));
     if (!exe_dir.empty()) {
         dirs.push_back(exe_dir);
         dirs.push_back(exe_dir + "/" KAVEX_DATA_FROM_BIN);

@@ -20,6 +20,9 @@ std::string find_data_file(const std::string& name);
 
 // The directories find_data_file tries, in order, for a PATH value (may be
 // null) and the directory of the executable (may be "").
+// The directories of a PATH value in order, an empty entry as ".".
+std::vector<std::string> path_dirs(const char* path_env);
+
 std::vector<std::string> data_file_dirs(const char* path_env, const std::string& exe_dir);
 
 }  // namespace platform

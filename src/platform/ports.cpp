@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/dos.h"
 #include "platform/files.h"
 
 extern char** environ;
@@ -38,15 +39,9 @@ bool program_found(const std::string& name) {
     if (name.empty()) return false;
     if (name.find('/') != std::string::npos) return executable_file(name);
     const char* path = std::getenv("PATH");
-    std::string dirs = path && *path ? path : "/bin:/usr/bin";
-    size_t start = 0;
-    for (;;) {
-        size_t end = dirs.find(':', start);
-        std::string dir = dirs.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (executable_file((dir.empty() ? "." : dir) + "/" + name)) return true;
-        if (end == std::string::npos) return false;
-        start = end + 1;
-    }
+    for (const std::string& dir : path_dirs(path && *path ? path : "/bin:/usr/bin"))
+        if (executable_file(dir + "/" + name)) return true;
+    return false;
 }
 
 int open_path(const std::string& path) {
