@@ -6,9 +6,6 @@ namespace platform {
 
 namespace {
 
-// ANSI colour numbers run red-green-blue where DOS runs blue-green-red.
-int ansi_base(int dos) { return ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2); }
-
 constexpr int cube_level[6] = {0, 95, 135, 175, 215, 255};
 
 Rgb xterm256_rgb(int i) {
@@ -91,6 +88,8 @@ std::string cga_palette_osc() {
     }
     return s;
 }
+
+int ansi_base(int dos) { return ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2); }
 
 int nearest_index(Rgb c, int from, int to, Rgb (*at)(int)) {
     int best = from;

@@ -57,6 +57,10 @@ bool hides_text(uint8_t attr, ColorMode mode);
 // places the 16- and 8-colour modes use for each DOS colour.
 std::string cga_palette_osc();
 
+// The ANSI number (0..7) of a DOS colour's low three bits: ANSI runs
+// red-green-blue where DOS runs blue-green-red.
+int ansi_base(int dos);
+
 // The index from..to whose colour (by at) is nearest to c, the first of
 // equals; by squared distance in RGB.
 int nearest_index(Rgb c, int from, int to, Rgb (*at)(int));

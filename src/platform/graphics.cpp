@@ -9,6 +9,7 @@ extern "C" {  // a C library whose header does not say so
 #include <numbers>
 
 #include "platform/adapter.h"
+#include "platform/colorenc.h"
 
 namespace platform {
 
@@ -46,16 +47,13 @@ GraphicsMode graphics_mode(int adapter) {
     }
 }
 
+// The text colours at the palette's 6 bits a component.
 std::array<Rgb6, 16> default_palette() {
     std::array<Rgb6, 16> p{};
-    for (int i = 0; i < 16; ++i) {
-        auto lo = static_cast<uint8_t>(42), hi = static_cast<uint8_t>(21);
-        uint8_t bright = (i & 8) ? hi : 0;
-        p[static_cast<size_t>(i)] = {static_cast<uint8_t>(((i & 4) ? lo : 0) + bright),
-                                     static_cast<uint8_t>(((i & 2) ? lo : 0) + bright),
-                                     static_cast<uint8_t>(((i & 1) ? lo : 0) + bright)};
+    for (size_t i = 0; i < p.size(); ++i) {
+        const Rgb& c = dos_palette[i];
+        p[i] = {static_cast<uint8_t>(c.r >> 2), static_cast<uint8_t>(c.g >> 2), static_cast<uint8_t>(c.b >> 2)};
     }
-    p[6] = {42, 21, 0};  // brown, not dark yellow
     return p;
 }
 

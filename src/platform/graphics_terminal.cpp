@@ -177,9 +177,7 @@ void HalfBlockEncoder::set_pen(bool fg, uint32_t c) {
         out_ += fg ? "38;5;" : "48;5;";
         add_number(out_, c);
     } else {
-        // DOS colour order is blue-green-red, ANSI red-green-blue
-        long ansi = ((c & 1) << 2) | (c & 2) | ((c & 4) >> 2);
-        add_number(out_, (fg ? ((c & 8) ? 90 : 30) : ((c & 8) ? 100 : 40)) + ansi);
+        add_number(out_, (fg ? ((c & 8) ? 90 : 30) : ((c & 8) ? 100 : 40)) + ansi_base(static_cast<int>(c)));
     }
     out_ += 'm';
 }
