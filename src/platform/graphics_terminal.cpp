@@ -462,7 +462,7 @@ const std::string& ImageEncoder::update(const Framebuffer& fb, uint64_t now_ms) 
     out_.clear();
     if (fb.version() == shown_version_) return out_;
     bool first = shown_version_ == ~0ull;
-    if (!first && sent_ && now_ms - last_ms_ < 100) return out_;  // ten images a second at most
+    if (!first && now_ms - last_ms_ < 100) return out_;  // ten images a second at most
     out_ = "\x1b[0m\x1b[?25l";
     if (first) out_ += "\x1b[H\x1b[2J";
     out_ += "\x1b[H";
@@ -474,7 +474,6 @@ const std::string& ImageEncoder::update(const Framebuffer& fb, uint64_t now_ms) 
     }
     shown_version_ = fb.version();
     last_ms_ = now_ms;
-    sent_ = true;
     return out_;
 }
 

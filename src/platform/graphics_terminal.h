@@ -100,7 +100,6 @@ private:
     int cell_w_, cell_h_;
     uint64_t shown_version_ = ~0ull;
     uint64_t last_ms_ = 0;
-    bool sent_ = false;
     std::string out_;
 };
 

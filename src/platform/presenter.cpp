@@ -313,10 +313,9 @@ const std::string& Presenter::update(const Screen& screen, const Cursor& cursor)
         at_row_ = at_col_ = 0;
     }
     if (!title_.empty() && title_ != title_shown_) {
-        if (!title_sent_) out_ += "\x1b[22;0t";  // keep the user's title to put back
+        if (title_shown_.empty()) out_ += "\x1b[22;0t";  // keep the user's title to put back
         out_ += "\x1b]2;" + title_ + "\x07";
         title_shown_ = title_;
-        title_sent_ = true;
     }
     for (int r = 0; r < rows_; ++r) {
         const Out* line = frame_[r];

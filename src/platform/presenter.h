@@ -45,7 +45,7 @@ public:
     // A line of text shown over the terminal's bottom line until cleared.
     void set_note(const std::string& text) { note_ = text; }
     // Whether a window title has been sent (and wants putting back at exit).
-    bool title_sent() const { return title_sent_; }
+    bool title_sent() const { return !title_shown_.empty(); }
 
 private:
     struct Glyph {
@@ -90,7 +90,6 @@ private:
     Frame frame_{};           // what should be shown, terminal rows
     Cursor cursor_{};         // where, in terminal rows
     std::string title_, title_shown_;
-    bool title_sent_ = false;
 
     Frame shown_{};
     bool cursor_on_ = false;

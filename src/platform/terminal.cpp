@@ -513,10 +513,7 @@ std::optional<int> Terminal::take_key() {
     for (;;) {
         std::optional<int> k = decoder_.poll(now_ms());
         if (!k) return k;
-        if (note_shown_) {
-            presenter_.set_note("");
-            note_shown_ = false;
-        }
+        presenter_.set_note("");  // a note stands until the next key
         if (too_small_) {
             // Keys typed at a screen the user cannot see are dropped, but
             // the way out still works.
@@ -537,7 +534,6 @@ void Terminal::suspend() {
         return;
     }
     presenter_.set_note(" Ctrl-Z: not suspended, as no shell here could resume the program.");
-    note_shown_ = true;
 }
 
 int Terminal::next_key() {

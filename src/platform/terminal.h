@@ -112,7 +112,6 @@ private:
     bool title_ = true;
     const Framebuffer* fb_ = nullptr;  // shown in place of the cells, with graphics_
     std::unique_ptr<GraphicsEncoder> graphics_;
-    bool note_shown_ = false;
     bool asked_size_ = false;  // for 80x25, at start
     int first_cols_ = 0, first_rows_ = 0;
     uint64_t last_read_ms_ = 0;  // when input was last read
