@@ -498,7 +498,7 @@ GraphicsReplies probe_graphics(int in, int out, int timeout_ms, std::string& typ
     }
     using clock = std::chrono::steady_clock;
     auto until = clock::now() + std::chrono::milliseconds(timeout_ms);
-    std::string input;
+    std::string input, rest;
     GraphicsReplies r;
     for (;;) {
         auto now = clock::now();
@@ -512,12 +512,10 @@ GraphicsReplies probe_graphics(int in, int out, int timeout_ms, std::string& typ
         ssize_t got = ::read(in, buf, sizeof buf);
         if (got <= 0) break;
         input.append(buf, static_cast<size_t>(got));
-        std::string rest;
+        rest.clear();
         r = parse_graphics_replies(input, rest);
         if (r.da1) break;
     }
-    std::string rest;
-    r = parse_graphics_replies(input, rest);
     typed += rest;
     return r;
 }
