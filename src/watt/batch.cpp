@@ -1,7 +1,6 @@
 #include "watt/batch.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <ostream>
 

@@ -16,12 +16,6 @@ const char* const help_labels[HELP_TOPICS] = {
     "Example 5    ", "Example 6    ", "About Kavex  ", "Kavex heaters", "Disclaimer   ", "Notice       ",
 };
 
-namespace {
-
-void message(const char* s) { put_msg(s); }
-
-}  // namespace
-
 int showhelp(int i) {
     conio::textattr(tool::BOX);
     if (i >= 0 && i < HELP_TOPICS) conio::cputs(help_labels[i]);
@@ -30,7 +24,7 @@ int showhelp(int i) {
 
 void help() {
     static const tool::help_book book = {
-        help_pages, HELP_TOPICS, 21, 18, nullptr, showhelp, " Instructions ", help_contact, message,
+        help_pages, HELP_TOPICS, 21, 18, nullptr, showhelp, " Instructions ", help_contact, put_msg_text,
     };
     tool::help_browser(book, pick);
 }

@@ -4,7 +4,6 @@
 #include "dialogs/print_channel.h"
 #include "dialogs/printer_settings.h"
 #include "tool/box.h"
-#include "tool/fltpt.h"
 #include "tool/keys.h"
 #include "tool/putxy.h"
 #include "tool/select.h"
@@ -17,8 +16,6 @@ namespace watt {
 namespace {
 
 using dialogs::printset;
-
-void message(const char* s) { put_msg(s); }
 
 constexpr dialogs::print_layout LAYOUT = {
     {48, 5, 77, 12, 49, 6},
@@ -38,7 +35,7 @@ constexpr dialogs::print_layout LAYOUT = {
     false,
     {48, 10, 60, 12, 49, 56, 10, 50, 11},
     {48, 11, 70, 13, 49, 66, 11, 50, 12, 18},
-    message,
+    put_msg_text,
     print_to_output,
     print_to_disk,
 };

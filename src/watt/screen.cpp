@@ -228,6 +228,8 @@ void put_msg_args(const char* format, std::initializer_list<const char*> args) {
     putxyvar(cut, 1, 24, args);
 }
 
+void put_msg_text(const char* text) { put_msg_args(text, {}); }
+
 void lookup() {
     putxy("Press F1 for assistance.", 1, 25);
     putxy("{F1:}Help", 2, 1);

@@ -20,6 +20,8 @@ using tool::error_msg;
 void show_filename();
 
 void put_msg_args(const char* format, std::initializer_list<const char*> args);
+// put_msg with no arguments, for the toolkit's message callbacks.
+void put_msg_text(const char* text);
 template <class... Args>
 void put_msg(const char* format, Args... args) {
     put_msg_args(format, {static_cast<const char*>(args)...});
