@@ -2,7 +2,6 @@
 
 #include <cfloat>
 #include <cmath>
-#include <cstring>
 
 #include "dialogs/own_file.h"
 #include "tool/bytes.h"
@@ -59,8 +58,7 @@ wat_contents live_wat() {
     c.ws = sheet;
     c.units = units;
     c.printset = dialogs::printset;
-    std::memcpy(c.disk.file, dialogs::diskset.file, sizeof c.disk.file);
-    std::memcpy(c.disk.path, dialogs::diskset.path, sizeof c.disk.path);
+    c.disk = dialogs::diskset;
     c.file = dialogs::fileset;
     return c;
 }
@@ -69,8 +67,7 @@ void commit_wat(const wat_contents& c) {
     sheet = c.ws;
     units = c.units;
     dialogs::printset = c.printset;
-    std::memcpy(dialogs::diskset.file, c.disk.file, sizeof c.disk.file);
-    std::memcpy(dialogs::diskset.path, c.disk.path, sizeof c.disk.path);
+    dialogs::diskset = c.disk;
     dialogs::fileset = c.file;
 }
 

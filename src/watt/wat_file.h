@@ -20,7 +20,7 @@ struct wat_contents {
     worksheet ws;
     unit_selection units;
     dialogs::printer_settings printset;
-    dialogs::file_settings disk;  // the print-to-disk name and path
+    dialogs::print_to_disk_settings disk;  // its name and path are in the file
     dialogs::file_settings file;  // the worksheet's own name and path
 };
 
