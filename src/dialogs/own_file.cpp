@@ -105,6 +105,16 @@ void put_names(tool::ByteWriter& w, const char (&file)[9], const char (&path)[70
     w.text(path, sizeof path);
 }
 
+void put_printset(tool::ByteWriter& w, const printer_settings& p) {
+    for (int16_t v : {p.port, p.chars, p.lines, p.paper}) w.i16(v);
+}
+
+bool get_printset(tool::ByteReader& r, printer_settings& p, int chars_min, int lines_min) {
+    for (int16_t* v : {&p.port, &p.chars, &p.lines, &p.paper}) *v = r.i16();
+    auto in = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+    return in(p.port, 0, 3) && in(p.chars, chars_min, 999) && in(p.lines, lines_min, 999) && in(p.paper, 0, 1);
+}
+
 bool get_text(tool::ByteReader& r, char* dst, size_t size) { return r.text(dst, size) && plain(dst); }
 
 bool get_names(tool::ByteReader& r, char (&file)[9], char (&path)[70]) {

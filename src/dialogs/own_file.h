@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "dialogs/printer_settings.h"
 #include "platform/files.h"
 #include "tool/bytes.h"
 
@@ -41,6 +42,10 @@ void put_names(tool::ByteWriter& w, const char (&file)[9], const char (&path)[70
 // False unless both are terminated, free of control characters, and the
 // name is one the name dialog would have stored.
 bool get_names(tool::ByteReader& r, char (&file)[9], char (&path)[70]);
+// The four printer settings as both files hold them; get is false unless
+// each is in its range (characters and lines up to 999).
+void put_printset(tool::ByteWriter& w, const printer_settings& p);
+bool get_printset(tool::ByteReader& r, printer_settings& p, int chars_min, int lines_min);
 // A terminated text of size bytes without control characters.
 bool get_text(tool::ByteReader& r, char* dst, size_t size);
 // A stored path that no longer names a directory becomes the current one.

@@ -47,8 +47,7 @@ std::string encode_tbl(const tbl_contents& c) {
     w.i16(s.type);
     w.f32(s.incr);
     for (int16_t v : {s.r.from, s.r.to, s.min, s.max, NO_REFERENCE, NO_REFERENCE, NO_REFERENCE}) w.i16(v);
-    const dialogs::printer_settings& p = c.printset;
-    for (int16_t v : {p.port, p.chars, p.lines, p.paper}) w.i16(v);
+    dialogs::put_printset(w, c.printset);
     dialogs::put_names(w, c.disk.file, c.disk.path);
     w.i16(c.disk.format);
     dialogs::put_names(w, c.file.file, c.file.path);
@@ -78,9 +77,7 @@ bool decode_tbl(const std::string& bytes, tbl_contents& out) {
     for (int i = 0; i < 3; ++i) r.i16();
     bool ok = (s.unit == 'C' || s.unit == 'F') && in(s.type, 0, 1) && is_increment(s.incr) && s.r.from <= s.r.to;
 
-    dialogs::printer_settings& p = c.printset;
-    for (int16_t* v : {&p.port, &p.chars, &p.lines, &p.paper}) *v = r.i16();
-    ok = ok && in(p.port, 0, 3) && in(p.chars, 20, 999) && in(p.lines, 15, 999) && in(p.paper, 0, 1);
+    ok = dialogs::get_printset(r, c.printset, 20, 15) && ok;
 
     ok = dialogs::get_names(r, c.disk.file, c.disk.path) && ok;
     c.disk.format = r.i16();

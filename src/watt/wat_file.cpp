@@ -81,8 +81,7 @@ std::string encode_wat(const wat_contents& c) {
     for (double v : {s.ssheat, s.wuheat, s.totalheat}) w.f64(v);
     const unit_selection& u = c.units;
     for (int16_t v : {u.tempunit, u.dimunit, u.massunit, u.timeunit, u.velunit}) w.i16(v);
-    const dialogs::printer_settings& p = c.printset;
-    for (int16_t v : {p.port, p.chars, p.lines, p.paper}) w.i16(v);
+    dialogs::put_printset(w, c.printset);
     dialogs::put_names(w, c.disk.file, c.disk.path);
     dialogs::put_names(w, c.file.file, c.file.path);
     return w.bytes();
@@ -109,15 +108,13 @@ bool decode_wat(const std::string& bytes, wat_contents& out) {
     }
     unit_selection& u = c.units;
     for (int16_t* v : {&u.tempunit, &u.dimunit, &u.massunit, &u.timeunit, &u.velunit}) *v = r.i16();
-    dialogs::printer_settings& p = c.printset;
-    for (int16_t* v : {&p.port, &p.chars, &p.lines, &p.paper}) *v = r.i16();
+    ok = dialogs::get_printset(r, c.printset, 50, 30) && ok;
     ok = dialogs::get_names(r, c.disk.file, c.disk.path) && ok;
     ok = dialogs::get_names(r, c.file.file, c.file.path) && ok;
     ok = ok && r.ok() && types == 0x3Eu && in(s.firstcol, 0, s.ncol - MINCOL);
     ok = ok && in(u.tempunit, 0, UNIT_CHOICES.tempunit - 1) && in(u.dimunit, 0, UNIT_CHOICES.dimunit - 1) &&
          in(u.massunit, 0, UNIT_CHOICES.massunit - 1) && in(u.timeunit, 0, UNIT_CHOICES.timeunit - 1) &&
          in(u.velunit, 0, UNIT_CHOICES.velunit - 1);
-    ok = ok && in(p.port, 0, 3) && in(p.chars, 50, 999) && in(p.lines, 30, 999) && in(p.paper, 0, 1);
     if (!ok) return false;
     out = c;
     return true;
