@@ -182,11 +182,13 @@ void choose_catalogue_table(const std::string& code) {
 void read_table_file(const std::string& file) {
     std::string bytes, problem;
     if (!dialogs::read_batch_file(file, bytes, problem)) bad(problem);
-    tbl_contents c = live_tbl();
-    if (!decode_tbl(bytes, c)) bad(file + " is not a table file");
-    int slot = tbl_slot(c);
-    if (slot < 0) bad(file + ": table " + c.code + " is not in the catalogue");
-    if (!tbl_curve_fits(c, slot)) bad(file + " is not a table file");
+    tbl_contents c;
+    int slot = 0;
+    switch (place_tbl(bytes, c, slot)) {
+    case tbl_fault::ok: break;
+    case tbl_fault::not_a_table_file: bad(file + " is not a table file");
+    case tbl_fault::not_in_catalogue: bad(file + ": table " + c.code + " is not in the catalogue");
+    }
     commit_tbl(c, slot);
 }
 

@@ -29,22 +29,17 @@ void save_table(char* name) { dialogs::save_own_file(name, encode_live); }
 bool read_table(const char* name) {
     std::string bytes;
     if (!dialogs::read_own_file(name, bytes)) return false;
-    tbl_contents c = live_tbl();
-    if (!decode_tbl(bytes, c)) {
-        error_msg(NOT_A_TABLE_FILE);
-        return false;
-    }
-    // The catalogue may have changed since the file was saved.
-    int slot = tbl_slot(c);
-    if (slot < 0) {
+    tbl_contents c;
+    int slot = 0;
+    switch (place_tbl(bytes, c, slot)) {
+    case tbl_fault::ok: break;
+    case tbl_fault::not_a_table_file: error_msg(NOT_A_TABLE_FILE); return false;
+    case tbl_fault::not_in_catalogue: {
         char msg[48];
         std::snprintf(msg, sizeof msg, " Table %s is not in the catalogue", c.code);
         error_msg(msg);
         return false;
     }
-    if (!tbl_curve_fits(c, slot)) {
-        error_msg(NOT_A_TABLE_FILE);
-        return false;
     }
     dialogs::check_stored_path(c.file.path);
     dialogs::check_stored_path(c.disk.path);

@@ -50,9 +50,8 @@ namespace {
 // The current table's own range in the unit shown, as quick calc checks it.
 void table_range(double* min, double* max) {
     const table& tb = table_list[t];
-    const bool fahrenheit = curset.unit == 'F';
-    *min = fahrenheit ? tb.min : tconvert(tb.min, 'C');
-    *max = fahrenheit ? tb.max : tconvert(tb.max, 'C');
+    *min = tconvert(tb.min, curset.unit);
+    *max = tconvert(tb.max, curset.unit);
 }
 
 }  // namespace

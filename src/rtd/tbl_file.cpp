@@ -121,6 +121,15 @@ bool tbl_curve_fits(const tbl_contents& c, int slot) {
     return tb.r0 > 0.0f && curve_fits(c.table_type, tb.tcr);
 }
 
+tbl_fault place_tbl(const std::string& bytes, tbl_contents& c, int& slot) {
+    c = live_tbl();
+    if (!decode_tbl(bytes, c)) return tbl_fault::not_a_table_file;
+    // The catalogue may have changed since the file was saved.
+    slot = tbl_slot(c);
+    if (slot < 0) return tbl_fault::not_in_catalogue;
+    return tbl_curve_fits(c, slot) ? tbl_fault::ok : tbl_fault::not_a_table_file;
+}
+
 void commit_tbl(const tbl_contents& file, int slot) {
     tbl_contents c = file;
     const table& tb = slot_table(c, slot);

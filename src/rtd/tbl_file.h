@@ -45,6 +45,11 @@ int tbl_slot(const tbl_contents& c);
 // R0 and a table type whose equations take that table's TCR.
 bool tbl_curve_fits(const tbl_contents& c, int slot);
 
+// Reads bytes as a table file over the live state into c: what is wrong
+// with it, or ok with the slot its table takes in slot.
+enum class tbl_fault { ok, not_a_table_file, not_in_catalogue };
+tbl_fault place_tbl(const std::string& bytes, tbl_contents& c, int& slot);
+
 // Makes the file's contents current with the table in slot: every record in
 // one go, the equations bound again, the range narrowed to the table's.
 void commit_tbl(const tbl_contents& c, int slot);
