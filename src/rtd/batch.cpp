@@ -38,12 +38,8 @@ constexpr int DEFAULT_DIGITS = 3;  // the screen's "%8.3f"
 constexpr int MAX_DIGITS = 15;
 
 // Why the run cannot go on, with its exit status.
-struct Stop {
-    int status;
-    std::string message;
-};
-[[noreturn]] void usage(const std::string& m) { throw Stop{2, m + " (see rtd --help)"}; }
-[[noreturn]] void bad(const std::string& m) { throw Stop{1, m}; }
+[[noreturn]] void usage(const std::string& m) { tool::stop_usage("rtd", m); }
+[[noreturn]] void bad(const std::string& m) { tool::stop_bad(m); }
 
 bool same_letters(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -358,24 +354,16 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out, std:
         status = write_conversions(dest.out(), q, err, in);
     else
         write_table(dest.out(), q);
-    std::string failed = dest.finish();
-    if (!failed.empty()) bad((q.output.empty() ? std::string("standard output") : q.output) + ": " + failed);
+    dest.finish_or_stop(q.output);
     return status;
 }
 
 }  // namespace
 
-bool batch_requested(int argc, char** argv) {
-    return tool::has_option(argc, argv, BATCH_OPTIONS) && !tool::help_or_version(argc, argv);
-}
+bool batch_requested(int argc, char** argv) { return tool::batch_requested(argc, argv, BATCH_OPTIONS); }
 
 int batch_main(const std::vector<std::string>& args, platform::OutStream& out, std::ostream& err, std::istream& in) {
-    try {
-        return run(args, out, err, in);
-    } catch (const Stop& s) {
-        err << "rtd: " << s.message << "\n";
-        return s.status;
-    }
+    return tool::run_batch("rtd", err, [&] { return run(args, out, err, in); });
 }
 
 }  // namespace rtd

@@ -1,5 +1,7 @@
 #include "tool/batch_output.h"
 
+#include "tool/options.h"
+
 namespace tool {
 
 BatchOutput::BatchOutput(platform::OutStream& std_out, bool line_at_a_time)
@@ -32,6 +34,11 @@ std::string BatchOutput::finish() {
         if (to_file_) file_.remove_file();
         return "write error";
     }
+}
+
+void BatchOutput::finish_or_stop(const std::string& output) {
+    std::string failed = finish();
+    if (!failed.empty()) stop_bad((output.empty() ? std::string("standard output") : output) + ": " + failed);
 }
 
 }  // namespace tool

@@ -26,6 +26,9 @@ public:
     // Closes the output. "" when everything went out; otherwise why not
     // ("disk full", "write error"), and a file of ours is removed.
     std::string finish();
+    // finish, and a failure stops the run naming the output (output: the
+    // --output name, "" for standard output).
+    void finish_or_stop(const std::string& output);
 
 private:
     platform::OutStream& std_out_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ostream>
 
 namespace tool {
 
@@ -112,6 +113,25 @@ char* help_or_version(int argc, char** argv) {
         if (a == "-h" || a == "--help" || a == "-V" || a == "--version") return argv[i];
     }
     return nullptr;
+}
+
+bool batch_requested(int argc, char** argv, const std::vector<std::string>& names) {
+    return has_option(argc, argv, names) && !help_or_version(argc, argv);
+}
+
+void stop_usage(const char* program, const std::string& why) {
+    throw BatchStop{2, why + " (see " + program + " --help)"};
+}
+
+void stop_bad(const std::string& why) { throw BatchStop{1, why}; }
+
+int run_batch(const char* program, std::ostream& err, const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const BatchStop& s) {
+        err << program << ": " << s.message << "\n";
+        return s.status;
+    }
 }
 
 }  // namespace tool

@@ -2,6 +2,8 @@
 // "--name value" or "--name=value", the short -h and -V, "--" ending the
 // options, everything else an operand.
 #pragma once
+#include <functional>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -50,5 +52,23 @@ bool has_option(int argc, char** argv, const std::vector<std::string>& names);
 
 // The first -h, --help, -V or --version before "--", or null.
 char* help_or_version(int argc, char** argv);
+
+// Whether the command line asks for a run without the screen: one of these
+// options, and no -h or -V.
+bool batch_requested(int argc, char** argv, const std::vector<std::string>& names);
+
+// Why a run without the screen cannot go on, with its exit status.
+struct BatchStop {
+    int status;
+    std::string message;
+};
+// Bad usage (status 2; the message points at the program's --help), or a
+// bad file or value (status 1).
+[[noreturn]] void stop_usage(const char* program, const std::string& why);
+[[noreturn]] void stop_bad(const std::string& why);
+
+// What body returns, or for a stop its message on err as "PROGRAM: why"
+// and its status.
+int run_batch(const char* program, std::ostream& err, const std::function<int()>& body);
 
 }  // namespace tool

@@ -29,12 +29,8 @@ const std::vector<std::string> BATCH_OPTIONS = {"--report", "--format", "--total
 // The printer settings' limits on characters per line.
 constexpr long MIN_WIDTH = 50, MAX_WIDTH = 999;
 
-struct Stop {
-    int status;
-    std::string message;
-};
-[[noreturn]] void usage(const std::string& m) { throw Stop{2, m + " (see watt --help)"}; }
-[[noreturn]] void bad(const std::string& m) { throw Stop{1, m}; }
+[[noreturn]] void usage(const std::string& m) { tool::stop_usage("watt", m); }
+[[noreturn]] void bad(const std::string& m) { tool::stop_bad(m); }
 
 struct Request {
     std::string file, output;
@@ -235,24 +231,16 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out) {
         write_grid(out, *q.format);
     else
         print_to_output(out, 0);
-    std::string failed = dest.finish();
-    if (!failed.empty()) bad((q.output.empty() ? std::string("standard output") : q.output) + ": " + failed);
+    dest.finish_or_stop(q.output);
     return 0;
 }
 
 }  // namespace
 
-bool batch_requested(int argc, char** argv) {
-    return tool::has_option(argc, argv, BATCH_OPTIONS) && !tool::help_or_version(argc, argv);
-}
+bool batch_requested(int argc, char** argv) { return tool::batch_requested(argc, argv, BATCH_OPTIONS); }
 
 int batch_main(const std::vector<std::string>& args, platform::OutStream& out, std::ostream& err) {
-    try {
-        return run(args, out);
-    } catch (const Stop& s) {
-        err << "watt: " << s.message << "\n";
-        return s.status;
-    }
+    return tool::run_batch("watt", err, [&] { return run(args, out); });
 }
 
 }  // namespace watt
