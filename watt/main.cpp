@@ -5,7 +5,6 @@
 #include "platform/out_stream.h"
 #include "platform/ports_usage.h"
 #include "platform/terminal.h"
-#include "tool/options.h"
 #include "watt/batch.h"
 #include "watt/program.h"
 
@@ -46,10 +45,5 @@ int main(int argc, char** argv) {
         KAVEX_PORTS_USAGE,
         [](int c, char** v) { watt::watt_main(c, v); },
     };
-    // -h and -V answer whatever options stand beside them.
-    if (char* ask = tool::help_or_version(argc, argv)) {
-        char* only[] = {argv[0], ask, nullptr};
-        return platform::terminal_main(2, only, prog);
-    }
     return platform::terminal_main(argc, argv, prog);
 }

@@ -612,8 +612,19 @@ TerminalOptions parse_terminal_options(int argc, char** argv) {
     return o;
 }
 
+char* help_or_version(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        if (a == "--") break;
+        if (a == "-h" || a == "--help" || a == "-V" || a == "--version") return argv[i];
+    }
+    return nullptr;
+}
+
 int terminal_main(int argc, char** argv, const TerminalProgram& prog) {
-    TerminalOptions o = parse_terminal_options(argc, argv);
+    char* ask = help_or_version(argc, argv);
+    char* only[] = {argv[0], ask, nullptr};
+    TerminalOptions o = ask ? parse_terminal_options(2, only) : parse_terminal_options(argc, argv);
     switch (o.action) {
     case TerminalOptions::help: std::fputs(prog.usage, stdout); return 0;
     case TerminalOptions::version: std::printf("%s %s\n", prog.name, prog.version); return 0;

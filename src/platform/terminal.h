@@ -53,6 +53,9 @@ struct TerminalOptions {
     std::vector<char*> args;         // argv[0] and the arguments left, null-ended
 };
 TerminalOptions parse_terminal_options(int argc, char** argv);
+// The first -h, --help, -V or --version before "--", or null: it answers
+// whatever other options stand beside it.
+char* help_or_version(int argc, char** argv);
 
 // --color=MODE names: truecolor, 256, 16, 8, mono.
 std::optional<ColorMode> parse_color_mode(std::string_view name);

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <ostream>
 
+#include "platform/terminal.h"
+
 namespace tool {
 
 namespace {
@@ -106,17 +108,8 @@ bool has_option(int argc, char** argv, const std::vector<std::string>& names) {
     return false;
 }
 
-char* help_or_version(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--") break;
-        if (a == "-h" || a == "--help" || a == "-V" || a == "--version") return argv[i];
-    }
-    return nullptr;
-}
-
 bool batch_requested(int argc, char** argv, const std::vector<std::string>& names) {
-    return has_option(argc, argv, names) && !help_or_version(argc, argv);
+    return has_option(argc, argv, names) && !platform::help_or_version(argc, argv);
 }
 
 void stop_usage(const char* program, const std::string& why) {

@@ -50,9 +50,6 @@ bool parse_numbers(const std::string& s, size_t n, std::vector<double>& v);
 // written "--name=value").
 bool has_option(int argc, char** argv, const std::vector<std::string>& names);
 
-// The first -h, --help, -V or --version before "--", or null.
-char* help_or_version(int argc, char** argv);
-
 // Whether the command line asks for a run without the screen: one of these
 // options, and no -h or -V.
 bool batch_requested(int argc, char** argv, const std::vector<std::string>& names);
