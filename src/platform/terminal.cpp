@@ -414,6 +414,11 @@ void Terminal::read_size() {
     if (asked_size_ && (cols_ != first_cols_ || rows_ != first_rows_)) tty.resized = true;
     too_small_ = cols_ < SCREEN_COLS || rows_ < SCREEN_ROWS - 1;
     presenter_.set_size(cols_, rows_);
+    invalidate_screen();
+}
+
+// The terminal may show anything now: everything is drawn afresh.
+void Terminal::invalidate_screen() {
     message_shown_ = false;
     presenter_.invalidate();
     if (graphics_) graphics_->invalidate();
@@ -429,9 +434,7 @@ void Terminal::take_signals() {
             if (why[i] == 'W') {
                 read_size();
             } else {  // resumed: the screen may hold anything
-                message_shown_ = false;
-                presenter_.invalidate();
-                if (graphics_) graphics_->invalidate();
+                invalidate_screen();
             }
         }
     }

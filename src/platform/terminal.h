@@ -100,6 +100,7 @@ private:
     void take_signals();
     void draw();
     void read_size();
+    void invalidate_screen();
     bool read_input();
     void read_pending();
     std::optional<int> take_key();
