@@ -81,10 +81,15 @@ int check_path(char* path) {
     return st == platform::DirStatus::ok ? 1 : 0;
 }
 
+std::string full_name(const char (&path)[70], const char (&file)[9], const char* ext) {
+    size_t n = strnlen(path, sizeof path);
+    std::string name(path, n);
+    if (n == 0 || name.back() != '/') name += '/';
+    return name + std::string(file, strnlen(file, sizeof file)) + ext;
+}
+
 void make_filename(char* buffer) {
-    size_t n = strnlen(fileset.path, sizeof fileset.path);
-    const char* sep = n > 0 && fileset.path[n - 1] == '/' ? "" : "/";
-    std::snprintf(buffer, 100, "%.*s%s%.8s%s", static_cast<int>(n), fileset.path, sep, fileset.file, layout.ext);
+    std::snprintf(buffer, 100, "%s", full_name(fileset.path, fileset.file, layout.ext).c_str());
 }
 
 void short_path(const char* path, char (&out)[15]) {

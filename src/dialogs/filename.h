@@ -2,6 +2,7 @@
 // checks, the name and path dialogs and the handler of device errors.
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace dialogs {
 
@@ -58,6 +59,8 @@ int valid_file(char* name);
 int check_path(char* path);
 // path/FILE.EXT of fileset into buffer (at least 100 bytes).
 void make_filename(char* buffer);
+// path/FILE plus ext, the separator only where path lacks one.
+std::string full_name(const char (&path)[70], const char (&file)[9], const char* ext);
 // A path as a 14-character menu field shows it: whole up to 13
 // characters, else 0x11 and its last 13 characters.
 void short_path(const char* path, char (&out)[15]);

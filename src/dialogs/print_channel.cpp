@@ -165,10 +165,7 @@ void print_to_disk_file(const char* ext, void (*write)(tool::Output& out)) {
         tool::error_msg(" Invalid path or file");
         return;
     }
-    size_t n = strnlen(diskset.path, sizeof diskset.path);
-    std::string name(diskset.path, n);
-    if (n == 0 || name.back() != '/') name += '/';
-    name += std::string(diskset.file, strnlen(diskset.file, sizeof diskset.file)) + ext;
+    const std::string name = full_name(diskset.path, diskset.file, ext);
 
     platform::OutStream stream;
     if (!platform::open_disk_file(name, stream)) {

@@ -21,19 +21,12 @@ bool BatchOutput::open_file(const std::string& name) {
 
 std::string BatchOutput::finish() {
     out().close();
-    switch (out_->status()) {
-    case platform::OutStatus::ok: return "";
-    case platform::OutStatus::gone:
-        if (!to_file_) platform::end_by_closed_pipe();  // the reader stopped reading: not our failure
-        file_.remove_file();
-        return "write error";
-    case platform::OutStatus::no_space:
-        if (to_file_) file_.remove_file();
-        return "disk full";
-    default:
-        if (to_file_) file_.remove_file();
-        return "write error";
-    }
+    const platform::OutStatus st = out_->status();
+    if (st == platform::OutStatus::ok) return "";
+    // A reader that stopped reading is not our failure.
+    if (st == platform::OutStatus::gone && !to_file_) platform::end_by_closed_pipe();
+    if (to_file_) file_.remove_file();
+    return st == platform::OutStatus::no_space ? "disk full" : "write error";
 }
 
 void BatchOutput::finish_or_stop(const std::string& output) {
