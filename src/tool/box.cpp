@@ -4,10 +4,8 @@
 #include <cstring>
 
 #include "platform/console.h"
-#include "platform/frontend.h"
 #include "platform/video.h"
 #include "tool/color.h"
-#include "tool/kbd.h"
 #include "tool/toolkit.h"
 
 namespace tool {

@@ -41,7 +41,6 @@ protected:
 class TextOutput final : public Output {
 public:
     std::string text;
-    void close() override { ended_ = true; }
 
 protected:
     void emit(const char* s, size_t n) override { text.append(s, n); }

@@ -144,8 +144,6 @@ void heading(const char* name, int c, int box_top, bool box_by_logo) {
     g.set_color(tcolor);
     draw_kavex(c - w / 2, box_top + 20, 100, 1);
     g.set_color(White);
-    g.set_text_style(platform::TRIPLEX_FONT, head_size);
-    g.set_text_justify(platform::CENTER_TEXT, platform::TOP_TEXT);
     g.out_text_xy(px(c), py(box_top + 140), name);
 }
 
@@ -164,8 +162,6 @@ void info_box(const title_page& page, int top) {
 }
 
 }  // namespace
-
-Framebuffer* graphics_screen() { return gfx; }
 
 void use_framebuffer(Framebuffer* fb) {
     gfx = fb;

@@ -44,8 +44,6 @@ void text_title(const title_page& page);
 // Back to the text screen after the page.
 void restorecrtmode();
 
-// The framebuffer the page is drawn on while graphics are on, else null.
-platform::Framebuffer* graphics_screen();
 // Fills the globals for fb as setup does, and draws on it from now on
 // (tests and benchmarks draw a page without a front end showing it).
 void use_framebuffer(platform::Framebuffer* fb);
