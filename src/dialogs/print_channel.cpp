@@ -258,7 +258,8 @@ void get_disk_format() {
 void print_to_disk_menu(const print_layout& l) {
     static const int keys[] = {'p', 1, 'f', 'a', tool::KEY_ESC, 0};
     static const int format_keys[] = {'p', 1, 'f', 'a', 'o', tool::KEY_ESC, 0};
-    const int esc = l.disk_format ? 5 : 4;
+    const int lines = l.disk_format ? 5 : 4;  // with the Format line or without
+    const int esc = lines;
     const std::string text = std::string("{P}rint to disk\n") + DISK_RULE + l.disk_fields;
     for (;;) {
         const box_at& m = l.disk_menu;
@@ -268,7 +269,7 @@ void print_to_disk_menu(const print_layout& l) {
         short_path(diskset.path, shown);
         const char* format = diskset.format == 1 ? "Single Column" : "Printer Format";
         putwindow(text.c_str(), diskset.file, shown, format);
-        int r = select(m.x, m.y, 0, l.disk_lines, l.disk_lines, 32, show_print_menu,
+        int r = select(m.x, m.y, 0, lines, lines, 32, show_print_menu,
                        l.disk_format ? format_keys : keys, nullptr);
         if (r == esc) {
             closewindow();

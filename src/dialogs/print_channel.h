@@ -26,7 +26,6 @@ struct print_layout {
     const char* chars_msg;  // shown when a value is out of range
     const char* lines_msg;
     box_at disk_menu;  // " Print to Disk "
-    int disk_lines;    // lines of the disk menu's select
     const char* disk_hint;
     const char* disk_fields;  // the field lines after the rule
     bool disk_format;         // the table program's Format line and dialog

@@ -33,7 +33,6 @@ constexpr dialogs::print_layout LAYOUT = {
     " Value out of range",
     " Value out of range",
     {18, 6, 51, 12, 19, 7},
-    5,
     "Prints table to disk.",
     "\n{F}ilename (*.RTD): @\nP{a}th:             @\nF{o}rmat:           @\n",
     true,

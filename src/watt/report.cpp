@@ -29,7 +29,6 @@ constexpr dialogs::print_layout LAYOUT = {
     " Must have at least 50 characters per line ",
     " Must have at least 30 lines per page ",
     {46, 6, 79, 11, 47, 7},
-    4,
     "Prints data to disk.",
     "\n{F}ilename (*.PRT): @\nP{a}th:             @\n",
     false,
