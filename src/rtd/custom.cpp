@@ -34,14 +34,6 @@ constexpr int COEFF_LEN = 12;
 // A field of up to 12 characters with its edit flag, and fltpt's len + 3.
 using field = char[16];
 
-void clear_inside() {
-    const window& w = windlist[nwind - 1];
-    conio::window(w.x1 + 1, w.y1 + 1, w.x2 - 1, w.y2 - 1);
-    conio::textattr(BOX);
-    conio::clrscr();
-    conio::window(1, 1, platform::SCREEN_COLS, platform::SCREEN_ROWS);
-}
-
 // The whole key is read, so no scan code of an extended key is left over
 // to be typed into the editor that comes back.
 void error_window(int y2, const char* text) { error_box(28, 13, 53, y2, " Press Return ", text, GETKEY); }
@@ -241,7 +233,7 @@ void custom_table() {
     bool change = false;
     static const int keys[] = {'p', 'r', 'c', KEY_ESC, 0};
     for (;;) {
-        clear_inside();
+        clear_window();
         field r0;
         fltpt(table_list[t].r0, r0, 8, R0_ZERO, R0_OVERFLOW);
         putwindow("{P}rint Screen\n{R}0°C:  @ Ω\n{C}ustom platinum coefficients\n"_cp, r0);

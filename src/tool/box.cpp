@@ -69,6 +69,15 @@ void openwindow(int x1, int y1, int x2, int y2, const char* title, const char* s
     conio::window(1, 1, SCREEN_COLS, SCREEN_ROWS);
 }
 
+void clear_window() {
+    if (nwind == 0) return;
+    const window& w = windlist[nwind - 1];
+    conio::window(w.x1 + 1, w.y1 + 1, w.x2 - 1, w.y2 - 1);
+    conio::textattr(BOX);
+    conio::clrscr();
+    conio::window(1, 1, SCREEN_COLS, SCREEN_ROWS);
+}
+
 void closewindow() {
     if (nwind == 0) return;
     --nwind;

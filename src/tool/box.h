@@ -22,6 +22,8 @@ void* malloc1(size_t size);
 
 void openwindow(int x1, int y1, int x2, int y2, const char* title, const char* subtitle);
 void closewindow();
+// Clears the inside of the top window in BOX, the frame left as it is.
+void clear_window();
 // Closes every open window (used to put the toolkit back to its start).
 void close_all_windows();
 

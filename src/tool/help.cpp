@@ -27,10 +27,7 @@ void help_browser(const help_book& book, int16_t& pick) {
     openwindow(16, 2, platform::SCREEN_COLS, 2 + HELP_PAGE_LINES + 1, book.title, book.contact);
 
     for (;;) {
-        conio::window(17, 3, 17 + HELP_PAGE_COLS - 1, 3 + HELP_PAGE_LINES - 1);
-        conio::textattr(BOX);
-        conio::clrscr();
-        conio::window(1, 1, platform::SCREEN_COLS, platform::SCREEN_ROWS);
+        clear_window();  // the page window's inside
         putwindow(book.pages[pick]);
 
         const int r = select(2, 3, pick, n, book.visible, HELP_LABEL_COLS, book.show, keys, nullptr);
