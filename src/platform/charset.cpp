@@ -126,10 +126,4 @@ TermGlyph term_glyph(uint8_t b, Charset cs) {
     return {ascii_standin(u), false};
 }
 
-int key_from_latin1(uint8_t byte) {
-    if (byte < 0xA0) return 0;
-    int c = cp437::from_unicode(byte);
-    return c >= 0x80 ? c : 0;
-}
-
 }  // namespace platform

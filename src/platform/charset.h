@@ -26,7 +26,4 @@ struct TermGlyph {
 };
 TermGlyph term_glyph(uint8_t cp437_byte, Charset cs);
 
-// The CP437 byte a key in the charset stands for (0 when none).
-int key_from_latin1(uint8_t byte);
-
 }  // namespace platform

@@ -89,6 +89,24 @@ std::string cga_palette_osc() {
     return s;
 }
 
+std::string palette_query_osc() {
+    std::string s;
+    for (int i = 0; i < 16; ++i) s += "\x1b]4;" + std::to_string(i) + ";?\x07";
+    return s;
+}
+
+std::string palette_restore_osc(const std::array<std::string, 16>& specs) {
+    std::string set, reset;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        if (specs[i].empty()) {
+            reset += ';' + std::to_string(i);
+        } else {
+            set += "\x1b]4;" + std::to_string(i) + ';' + specs[i] + '\x07';
+        }
+    }
+    return (reset.empty() ? "" : "\x1b]104" + reset + '\x07') + set;
+}
+
 int ansi_base(int dos) { return ((dos & 1) << 2) | (dos & 2) | ((dos & 4) >> 2); }
 
 int nearest_index(Rgb c, int from, int to, Rgb (*at)(int)) {

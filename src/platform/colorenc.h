@@ -57,6 +57,15 @@ bool hides_text(uint8_t attr, ColorMode mode);
 // places the 16- and 8-colour modes use for each DOS colour.
 std::string cga_palette_osc();
 
+// The query of the terminal's 16 colours, one OSC 4 for each: a terminal
+// that knows some answers those.
+std::string palette_query_osc();
+
+// What puts the terminal's 16 colours back: each entry it told (specs, as
+// the terminal wrote them) set to that, the others reset by index, as some
+// terminals take no bare OSC 104.
+std::string palette_restore_osc(const std::array<std::string, 16>& specs);
+
 // The ANSI number (0..7) of a DOS colour's low three bits: ANSI runs
 // red-green-blue where DOS runs blue-green-red.
 int ansi_base(int dos);

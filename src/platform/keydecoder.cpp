@@ -1,5 +1,8 @@
 #include "platform/keydecoder.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "platform/cp437.h"
 
 namespace platform {
@@ -54,9 +57,7 @@ int text_key(int code, int mods) {
     if (letter && ctrl) return code & 0x1F;
     if (int a = alt && code < 0x80 ? alt_key(static_cast<uint8_t>(code)) : 0) return a;
     if (letter && shift) return code & ~0x20;
-    if (code >= 0x20 && code < 0x7F) return code;
-    int c = code >= 0x80 ? cp437::from_unicode(static_cast<char32_t>(code)) : -1;
-    return c >= 0x80 ? c : 0;
+    return code >= 0x20 && code < 0x7F ? code : 0;
 }
 
 // SS3 finals: function keys, cursor keys and the application keypad.
@@ -134,6 +135,20 @@ bool KeyDecoder::take_palette_reply() {
     return r;
 }
 
+bool KeyDecoder::take_refused() {
+    bool r = refused_;
+    refused_ = false;
+    return r;
+}
+
+// A character typed: its CP437 byte, or a refusal where it has none (the
+// glyphs of the control bytes are no keys either).
+void KeyDecoder::character(char32_t u) {
+    int c = cp437::from_unicode(u);
+    if (c >= 0x80) emit(c);
+    else refused_ = true;
+}
+
 // A byte with the eighth bit set by a terminal that sends Alt that way.
 void KeyDecoder::meta(uint8_t b) {
     if (int a = alt_key(b & 0x7F)) emit(a);
@@ -186,11 +201,26 @@ void KeyDecoder::step(uint8_t b) {
     }
 }
 
-// A string sequence has ended; the palette reply is the one the terminal
-// front end waits for.
+// A string sequence has ended; the palette reply ("4;index;colour") is the
+// one the terminal front end waits for. A colour kept to be sent back holds
+// nothing but the characters of a colour specification.
 void KeyDecoder::end_string() {
     state_ = State::ground;
-    if (intro_ == ']' && nstring_ >= 2 && string_[0] == '4' && string_[1] == ';') palette_reply_ = true;
+    std::string_view s(string_, nstring_);
+    if (intro_ != ']' || !s.starts_with("4;")) return;
+    palette_reply_ = true;
+    size_t semi = s.find(';', 2);
+    if (semi == std::string_view::npos || semi < 3 || semi > 4 || nstring_ == sizeof string_) return;
+    int index = 0;
+    for (char d : s.substr(2, semi - 2)) {
+        if (d < '0' || d > '9') return;
+        index = index * 10 + (d - '0');
+    }
+    std::string_view colour = s.substr(semi + 1);
+    if (index > 15 || colour.empty() || colour == "?") return;
+    for (char ch : colour)
+        if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != ':' && ch != '/' && ch != '#' && ch != '.') return;
+    palette_[static_cast<size_t>(index)] = std::string(colour);
 }
 
 void KeyDecoder::ground(uint8_t b) {
@@ -199,7 +229,7 @@ void KeyDecoder::ground(uint8_t b) {
     } else if (b < 0x80) {
         emit(ascii_key(b));
     } else if (charset_ == Charset::latin1) {
-        if (int c = key_from_latin1(b)) emit(c);
+        if (b >= 0xA0) character(b);
     } else if (charset_ == Charset::ascii) {
         meta(b);
     } else if (b >= 0xC2 && b <= 0xF4) {
@@ -226,8 +256,7 @@ void KeyDecoder::utf8_byte(uint8_t b) {
     if (--more_ > 0) return;
     state_ = State::ground;
     bool valid = code_ >= min_ && code_ <= 0x10FFFF && !(code_ >= 0xD800 && code_ <= 0xDFFF);
-    int c = valid ? cp437::from_unicode(code_) : -1;
-    if (c >= 0x80) emit(c);
+    if (valid) character(code_);
 }
 
 void KeyDecoder::after_esc(uint8_t b) {
@@ -307,6 +336,13 @@ void KeyDecoder::finish_csi(uint8_t f) {
     if (nparams_ == 0 && f == 'M') {
         state_ = State::x10_mouse;
         skip_ = 3;
+        return;
+    }
+    // A character beyond ASCII given by its code point, the private use area
+    // (kitty's own keys) aside.
+    int code = f == 'u' ? param(0, 0) : f == '~' && param(0, 0) == 27 ? param(2, 0) : 0;
+    if (code >= 0x80) {
+        if ((code < 0xE000 || code > 0xF8FF) && code <= 0x10FFFF) character(static_cast<char32_t>(code));
         return;
     }
     int k = 0;

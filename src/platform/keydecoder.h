@@ -8,9 +8,11 @@
 // slow link never types the rest of it into a field.
 #pragma once
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "platform/charset.h"
 #include "platform/keycodes.h"
@@ -42,6 +44,12 @@ public:
     // Whether the terminal has answered a palette query (OSC 4) since the
     // last call.
     bool take_palette_reply();
+    // The colours of the 16 entries as the terminal told them ("rgb:cd/00/00"),
+    // empty for an entry not told.
+    const std::array<std::string, 16>& palette_replies() const { return palette_; }
+    // Whether a character was typed since the last call that code page 437
+    // cannot hold, and so gave no key.
+    bool take_refused();
 
 private:
     enum class State { ground, esc, csi, ss3, linux_fkey, x10_mouse, string_start, string, string_esc, utf8 };
@@ -51,6 +59,7 @@ private:
     void meta(uint8_t b);
     void step(uint8_t b);
     void emit(int k) { keys_.push_back(k); }
+    void character(char32_t u);
     void ground(uint8_t b);
     void after_esc(uint8_t b);
     void csi_byte(uint8_t b);
@@ -80,9 +89,11 @@ private:
     char32_t min_ = 0;        // smallest code point the lead byte allows
     uint8_t lead_ = 0;        // the UTF-8 lead byte, 8-bit meta if nothing follows
     bool lead_only_ = false;
-    char string_[4]{};        // the first bytes of a string sequence
+    char string_[48]{};       // the first bytes of a string sequence
     size_t nstring_ = 0;
     bool palette_reply_ = false;
+    std::array<std::string, 16> palette_;
+    bool refused_ = false;
 };
 
 }  // namespace platform

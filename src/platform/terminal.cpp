@@ -31,7 +31,7 @@ namespace {
 
 // A sequence kept for the signal handlers, set up before they may use it.
 struct Seq {
-    char bytes[512];
+    char bytes[1024];
     size_t len = 0;
     void set(const std::string& s) {
         len = std::min(s.size(), sizeof bytes);
@@ -48,7 +48,10 @@ struct Tty {
     termios saved{}, raw{};
     std::atomic<bool> active{false};  // raw mode and alternate screen in effect
     // What was changed on the terminal beyond the modes, to put back too.
-    Seq palette, size_back;
+    // The palette's way back is rebuilt as the terminal's answers come in:
+    // into the copy not in use, then switched, so a handler never sees half.
+    Seq palette, size_back, palette_back[2];
+    std::atomic<int> back_now{0};
     std::atomic<bool> palette_set{false}, resized{false}, title_pushed{false};
     std::atomic<bool> woken{false};  // set before each write to the self-pipe
 };
@@ -64,7 +67,6 @@ constexpr char enter_seq[] = "\x1b[?1049h\x1b[?7l\x1b[?1h\x1b=\x1b[?1036s\x1b[?1
 // alternate screen clean for the shell.
 constexpr char leave_seq[] = "\x18\x1b[0m\x1b(B\x1b[2J\x1b[999;1H\x1b[?25h\x1b[?7h\x1b[?1l\x1b>\x1b[?1036r";
 constexpr char leave_screen[] = "\x1b[?1049l";
-constexpr char palette_reset[] = "\x1b]104\x07";
 constexpr char title_pop[] = "\x1b[23;0t";
 
 void write_all(int fd, const char* p, size_t n) {
@@ -89,14 +91,18 @@ void write_seq(const char (&s)[N]) {
     write_all(tty.out, s, N - 1);
 }
 
-// The one restore path; async-signal-safe.
+// The one restore path; async-signal-safe. The alternate screen goes
+// first: mlterm takes the 1049l for part of a palette sequence before it.
 void leave_raw() {
     if (!tty.active.exchange(false)) return;
     write_seq(leave_seq);
-    if (tty.palette_set) write_seq(palette_reset);
+    write_seq(leave_screen);
+    if (tty.palette_set) {
+        const Seq& back = tty.palette_back[tty.back_now];
+        write_all(tty.out, back.bytes, back.len);
+    }
     if (tty.title_pushed) write_seq(title_pop);
     if (tty.resized) write_all(tty.out, tty.size_back.bytes, tty.size_back.len);
-    write_seq(leave_screen);
     tcsetattr(tty.in, TCSADRAIN, &tty.saved);
 }
 
@@ -266,6 +272,9 @@ std::string size_request(int rows, int cols) {
 
 bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
 
+constexpr char REFUSED_NOTE[] = " Not typed: the files hold no such character, only those of DOS code page 437.";
+static_assert(sizeof REFUSED_NOTE - 1 <= SCREEN_COLS);
+
 }  // namespace
 
 std::optional<ColorMode> parse_color_mode(std::string_view name) {
@@ -381,10 +390,15 @@ Terminal::Terminal(ColorMode mode, int esc_delay_ms)
         ::poll(&pf, 1, 150);
     }
     // Few colours: the terminal's own blue and grey are not the screens'.
-    // Where it answers a palette query, its 16 colours are set (on the reply).
+    // Where it answers a palette query, its 16 colours are set (on the reply)
+    // and what it told is set back at exit. The title page's probe waits for
+    // an answer that comes after these, so the palette is in place before it.
     const char* term = std::getenv("TERM");
     bool linux_console = term && std::string_view(term).starts_with("linux");  // VGA colours already
-    if ((mode == ColorMode::ansi16 || mode == ColorMode::ansi8) && !linux_console) write_seq("\x1b]4;1;?\x07");
+    if ((mode == ColorMode::ansi16 || mode == ColorMode::ansi8) && !linux_console) {
+        std::string q = palette_query_osc();
+        write_all(tty.out, q.data(), q.size());
+    }
 }
 
 Terminal::~Terminal() {
@@ -471,9 +485,12 @@ bool Terminal::show_graphics(const Framebuffer* fb) {
         presenter_.invalidate();
         return true;
     }
-    std::string typed;  // keys that came in with the terminal's answers
+    std::string typed;  // keys and other answers that came in with the probe's
     graphics_ = start_terminal_graphics(tty.in, tty.out, mode_, charset_ == Charset::utf8, typed);
-    if (!typed.empty()) decoder_.feed(reinterpret_cast<const uint8_t*>(typed.data()), typed.size(), now_ms());
+    if (!typed.empty()) {
+        decoder_.feed(reinterpret_cast<const uint8_t*>(typed.data()), typed.size(), now_ms());
+        take_replies();
+    }
     fb_ = graphics_ ? fb : nullptr;
     return graphics_ != nullptr;
 }
@@ -493,11 +510,21 @@ bool Terminal::read_input() {
     if (n < 0) return false;
     last_read_ms_ = now_ms();
     decoder_.feed(buf, static_cast<size_t>(n), now_ms());
-    if (decoder_.take_palette_reply() && !tty.palette_set) {
+    take_replies();
+    return true;
+}
+
+// Acts on the terminal's answers among the input.
+void Terminal::take_replies() {
+    if (decoder_.take_refused()) presenter_.set_note(REFUSED_NOTE);
+    if (!decoder_.take_palette_reply()) return;
+    int next = 1 - tty.back_now;
+    tty.palette_back[next].set(palette_restore_osc(decoder_.palette_replies()));
+    tty.back_now = next;
+    if (!tty.palette_set) {
         tty.palette_set = true;  // first, so a signal from here on puts it back
         write_all(tty.out, tty.palette.bytes, tty.palette.len);
     }
-    return true;
 }
 
 // Takes in whatever the terminal has sent, without waiting.

@@ -102,6 +102,7 @@ private:
     void read_size();
     void invalidate_screen();
     bool read_input();
+    void take_replies();
     void read_pending();
     std::optional<int> take_key();
     void suspend();

@@ -19,6 +19,11 @@ constexpr int MAX_FIELD = COPY_SIZE - 1;
 
 int clamp_len(int maxlen) { return maxlen < 0 ? 0 : (maxlen > MAX_FIELD ? MAX_FIELD : maxlen); }
 
+// A key that types a character: printable ASCII, or a character of code
+// page 437 beyond it (accented letters, Greek, °), which the files hold as
+// that byte. The caller's rules (file names, numbers) decide the rest.
+bool typed_char(int key) { return (key >= 32 && key <= 126) || (key >= 0x80 && key <= 0xFF); }
+
 // Copies s into the private copy, cut to maxlen; returns the length in use.
 int load_copy(char* copy, const char* s, int maxlen) {
     int len = static_cast<int>(strnlen(s, static_cast<size_t>(maxlen)));
@@ -43,7 +48,7 @@ int getstring(int col, int row, int maxlen, char* s) {
     for (;;) {
         conio::gotoxy(col + len, row);
         int key = GETKEY();
-        auto c = static_cast<signed char>(key & 0xFF);
+        auto c = static_cast<unsigned char>(key & 0xFF);
         if (c == KEY_BACKSPACE) {
             if (len > 0) {
                 fresh = false;
@@ -54,7 +59,7 @@ int getstring(int col, int row, int maxlen, char* s) {
                 conio::putch(' ');
                 conio::gotoxy(col + len, row);
             }
-        } else if (c >= 32 && c <= 126) {
+        } else if (typed_char(key)) {
             conio::textattr(BOXREV);
             if (fresh) {
                 fresh = false;
@@ -66,7 +71,7 @@ int getstring(int col, int row, int maxlen, char* s) {
             if (len < maxlen) {
                 conio::gotoxy(col + len, row);
                 conio::putch(c);
-                copy[len++] = c;
+                copy[len++] = static_cast<char>(c);
             }
         } else {
             copy[len] = '\0';

@@ -352,7 +352,9 @@ void text_title(const title_page& page) {
     centred(12, "KAVEX Products, Inc.");
     for (int i = 0; i < 3; ++i)
         if (page.text_lines[i]) centred(13 + i, page.text_lines[i]);
+    conio::set_cursor_visible(false);  // no field here: a cursor after the text would be a stray
     wait_key_waiting();
+    conio::set_cursor_visible(true);
     closewindow();
 }
 

@@ -165,13 +165,21 @@ void PtyTerminal::answer(size_t from) {
         }
     }
     if (answer_palette_) {
-        for (size_t p = output_.find("\x1b]4;1;?\x07", from); p != std::string::npos;
-             p = output_.find("\x1b]4;1;?\x07", p + 1)) {
-            if (p + 1 <= palette_answered_) continue;
+        for (size_t p = output_.find("\x1b]4;", from); p != std::string::npos; p = output_.find("\x1b]4;", p + 1)) {
+            int index = -1, used = 0;
+            if (std::sscanf(output_.c_str() + p, "\x1b]4;%d;?\x07%n", &index, &used) != 1 || used == 0 ||
+                p + 1 <= palette_answered_)
+                continue;
             palette_answered_ = p + 1;
-            send("\x1b]4;1;rgb:cdcd/0000/0000\x1b\\");
+            send("\x1b]4;" + std::to_string(index) + ";" + palette_colour(index) + "\x1b\\");
         }
     }
+}
+
+std::string PtyTerminal::palette_colour(int index) {
+    char spec[32];
+    std::snprintf(spec, sizeof spec, "rgb:%04x/0000/cdcd", 0x1111 * (index & 15));
+    return spec;
 }
 
 bool PtyTerminal::wait_for(const std::function<bool()>& pred, std::chrono::milliseconds limit) {

@@ -33,6 +33,8 @@ public:
     // a palette query (OSC 4 with "?").
     void honour_size_requests(bool on) { honour_size_ = on; }
     void answer_palette_queries(bool on) { answer_palette_ = on; }
+    // The colour it tells for a palette entry: a user's own, one for each.
+    static std::string palette_colour(int index);
     // Every byte the program has written.
     const std::string& output() const { return output_; }
 

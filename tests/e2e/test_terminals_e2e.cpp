@@ -151,7 +151,18 @@ TEST(Palette, SetWhereTheTerminalAnswersAndPutBackOnEveryWayOut) {
             term.send("\x1b[21~");
             expect_ended_clean(term);
         }
-        EXPECT_NE(term.output().find("\x1b]104\x07", term.output().rfind("\x1b]4;15;")), std::string::npos);
+        // mlterm takes a 1049l after palette sequences for part of them:
+        // the alternate screen goes first, then the user's own colours,
+        // each as the terminal told it, come back.
+        const std::string& out = term.output();
+        size_t left = out.rfind("\x1b[?1049l");
+        ASSERT_NE(left, std::string::npos);
+        EXPECT_GT(left, out.rfind("\x1b]4;15;rgb:ff/ff/ff\x07"));
+        for (int i = 0; i < 16; ++i)
+            EXPECT_NE(out.find("\x1b]4;" + std::to_string(i) + ";" + PtyTerminal::palette_colour(i) + "\x07", left),
+                      std::string::npos)
+                << i;
+        EXPECT_FALSE(has(out, "\x1b]104")) << "nothing reset that can be set back";
     }
     PtyTerminal quiet(80, 25);
     start_watt(quiet, {"TERM=xterm"});

@@ -185,10 +185,25 @@ TEST_F(Watt, TitlePageInHalfBlocksThenTheWorksheetAtAKey) {
     ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
 }
 
+TEST_F(Watt, ASixteenColourTerminalHasTheTextPaletteBeforeTheTitlePage) {
+    term.answer_palette_queries(true);
+    term.spawn(WATT_EXE, {}, {"TERM=xterm", "LANG=C.UTF-8", "KAVEX_NO_TITLE=0"});
+    ASSERT_TRUE(term.wait_for([&] { return term.screen_text().find("\xE2\x96\x80") != std::string::npos; }))
+        << term.screen_text();
+    const std::string& out = term.output();
+    size_t palette = out.find("\x1b]4;4;rgb:00/00/aa\x07"), page = out.find("\xE2\x96");
+    ASSERT_NE(palette, std::string::npos) << "no key pressed yet";
+    EXPECT_LT(palette, page);
+    term.send("q");
+    ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
+}
+
 TEST_F(Watt, TextTitleInANonUtf8Locale) {
     term.spawn(WATT_EXE, {}, {"TERM=xterm-256color", "LANG=C", "LC_ALL=", "KAVEX_NO_TITLE=0"});
     ASSERT_TRUE(term.wait_for_text(" Kavex ")) << term.screen_text();
     EXPECT_TRUE(term.wait_for_text(" Press a key "));
+    term.drain(std::chrono::milliseconds(100));
+    EXPECT_FALSE(term.cursor_visible()) << "the cursor of a page that has no field";
     term.send("q");
     ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
 }

@@ -99,3 +99,23 @@ TEST(ColorEncoding, CgaPaletteGoesWhereAnsi16PutsEachDosColour) {
     EXPECT_NE(osc.find("\x1b]4;15;rgb:ff/ff/ff\x07"), std::string::npos);
     EXPECT_EQ(sgr(0x01, ColorMode::ansi16), "\x1b[0;34;40m");
 }
+
+TEST(ColorEncoding, ThePaletteGoesBackAsTheTerminalToldIt) {
+    std::string q = palette_query_osc();
+    EXPECT_EQ(q.substr(0, 16), "\x1b]4;0;?\x07\x1b]4;1;?\x07");
+    EXPECT_NE(q.find("\x1b]4;15;?\x07"), std::string::npos);
+
+    std::array<std::string, 16> told;
+    for (size_t i = 0; i < told.size(); ++i) told[i] = "rgb:" + std::to_string(i) + "/0/0";
+    std::string all = palette_restore_osc(told);
+    EXPECT_EQ(all.find("\x1b]104"), std::string::npos) << "every entry set back as it was, nothing reset";
+    EXPECT_EQ(all.substr(0, 36), "\x1b]4;0;rgb:0/0/0\x07\x1b]4;1;rgb:1/0/0\x07\x1b]4;");
+    EXPECT_NE(all.find("\x1b]4;15;rgb:15/0/0\x07"), std::string::npos);
+
+    // Entries the terminal did not tell go back to its defaults, by index:
+    // mlterm takes no bare OSC 104.
+    told[0].clear();
+    told[9].clear();
+    EXPECT_EQ(palette_restore_osc(told).substr(0, 26), "\x1b]104;0;9\x07\x1b]4;1;rgb:1/0/0\x07");
+    EXPECT_EQ(palette_restore_osc({}), "\x1b]104;0;1;2;3;4;5;6;7;8;9;10;11;12;13;14;15\x07");
+}

@@ -56,9 +56,11 @@ TEST_F(Getstring, FirstKeyReplacesLaterKeysAppend) {
         {{'A', 'b', KEY_TAB}, KEY_TAB, "Ab", 0},  // no case lowering
         {{KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, '5', KEY_ENTER}, 13, "5", 0},
         {{KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, KEY_BACKSPACE, KEY_ENTER}, 13, "", 0},
-        // DEL, bytes above 126 and extended keys end the edit like Enter.
+        // DEL and extended keys end the edit like Enter.
         {{'5', 127}, 127, "5", 0},
-        {{'5', 0xE9}, 0xE9, "5", 0},
+        // The letters of code page 437 beyond ASCII are typed as its bytes.
+        {{'K', 0x81, 'h', 'l', 'e', 'r', KEY_ENTER}, 13, "K\x81hler", 0},
+        {{0x8E, 0xE1, 0xF8, 0xFF, KEY_ENTER}, 13, "\x8E\xE1\xF8\xFF", 0},
         {{'5', KEY_PGDN}, KEY_PGDN, "5", 0},
         {{'5', KEY_DEL}, KEY_DEL, "5", 0},
     };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -121,6 +123,7 @@ TEST(KeyDecoder, Utf8BecomesCp437OrNothing) {
         {"\xce\xa9\xe2\x96\x91", {0xEA, 0xB0}},  // Ω ░
         {"\xe2\x82\xac", {}},               // € has no CP437 form
         {"\xe2\x98\xba", {}},               // ☺ is a glyph of control byte 1, not a key
+        {"\x1b[252u\x1b[27;2;220~", {0x81, 0x9A}},  // ü Ü as kitty and xterm's modifyOtherKeys send them
         {"\xff\xfe\x80x", {'x'}},           // not UTF-8
         {"\xc3x", {alt_key('c'), 'x'}},     // cut short: the lead was Alt+C with the eighth bit
         {"\xc0\xaf\xe0\x80\xaf", {}},       // overlong
@@ -241,6 +244,29 @@ TEST(KeyDecoder, StWithTheKeypadInApplicationMode) {
     });
 }
 
+TEST(KeyDecoder, ACharacterCodePage437LacksIsRefused) {
+    struct {
+        const char* bytes;
+        Charset cs;
+        bool refused;
+    } cases[] = {
+        {"K\xc3\xbchler", Charset::utf8, false}, {"\xe2\x82\xac", Charset::utf8, true},
+        {"\xe2\x98\xba", Charset::utf8, true},   {"\xe4\xb8\xad", Charset::utf8, true},
+        {"\x1b[8364u", Charset::utf8, true},      {"\x1b[57399u", Charset::utf8, false},  // kitty's keypad 0
+        {"\xc0\xaf", Charset::utf8, false},       // not a character at all
+        {"K\xfchler", Charset::latin1, false},    {"\xbe", Charset::latin1, true},  // ¾
+        {"\xe9", Charset::ascii, false},          // Alt+I with the eighth bit
+    };
+    for (const auto& c : cases) {
+        KeyDecoder d(50, c.cs);
+        d.feed(reinterpret_cast<const uint8_t*>(c.bytes), std::strlen(c.bytes), 0);
+        while (d.poll(100000)) {
+        }
+        EXPECT_EQ(d.take_refused(), c.refused) << testing::PrintToString(c.bytes);
+        EXPECT_FALSE(d.take_refused());
+    }
+}
+
 TEST(KeyDecoder, EightBitMetaAndLatin1) {
     // xterm without metaSendsEscape: Alt sets the eighth bit.
     expect_cases({{"\xf8\xe1", {alt_key('x'), alt_key('a')}}, {"\xb1", {alt_key('1')}}, {"\xa0", {}}},
@@ -271,6 +297,20 @@ TEST(KeyDecoder, PaletteRepliesAreReportedAndNotKeys) {
     std::string bel = "\x1b]4;0;rgb:0/0/0\x07";
     d.feed(reinterpret_cast<const uint8_t*>(bel.data()), bel.size(), 6000);
     EXPECT_TRUE(d.take_palette_reply());
+    // Each entry's colour is kept as told, to be set back; nothing that is
+    // not a colour is ever kept to be sent back to the terminal.
+    std::string more = "\x1b]4;15;rgb:ffff/ffff/ffff\x1b\\\x1b]4;14;rgb:1/2/3\x1b]2;x\x07\x07\x1b]4;16;rgb:1/1/1\x07"
+                       "\x1b]4;2;?\x07\x1b]4;3;#00ff00\x07\x1b]4;1;rgb:cd/00/00\x07\x1b]4;5;a\x1b[1mb\x07";
+    d.feed(reinterpret_cast<const uint8_t*>(more.data()), more.size(), 7000);
+    const std::array<std::string, 16>& p = d.palette_replies();
+    EXPECT_EQ(p[0], "rgb:0/0/0");
+    EXPECT_EQ(p[1], "rgb:cd/00/00");
+    EXPECT_EQ(p[15], "rgb:ffff/ffff/ffff");
+    EXPECT_EQ(p[14], "");  // cut short by an ESC that starts something else
+    EXPECT_EQ(p[2], "");
+    EXPECT_EQ(p[3], "#00ff00");
+    EXPECT_EQ(p[4], "");
+    EXPECT_EQ(p[5], "");
 }
 
 TEST(KeyDecoder, DelayComesFromTheConstructor) {
