@@ -1,7 +1,7 @@
 // The key decoder on arbitrary terminal input: every even byte is fed, the
 // odd one before it says how many milliseconds passed. It never faults, only
-// gives codes a DOS program can see, and settles whatever is left once the
-// input stops.
+// gives codes a DOS program can see (or the mark of a refused character), and
+// settles whatever is left once the input stops.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 namespace {
 
 bool dos_key(int k) {
+    if (k == platform::KeyDecoder::REFUSED) return true;
     if (k >= 1 && k <= 0xFF) return true;     // an ordinary key
     return k >= 0x100 && k <= 0xFF00 && (k & 0xFF) == 0;  // a scan code
 }

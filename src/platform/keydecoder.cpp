@@ -135,18 +135,11 @@ bool KeyDecoder::take_palette_reply() {
     return r;
 }
 
-bool KeyDecoder::take_refused() {
-    bool r = refused_;
-    refused_ = false;
-    return r;
-}
-
 // A character typed: its CP437 byte, or a refusal where it has none (the
 // glyphs of the control bytes are no keys either).
 void KeyDecoder::character(char32_t u) {
     int c = cp437::from_unicode(u);
-    if (c >= 0x80) emit(c);
-    else refused_ = true;
+    emit(c >= 0x80 ? c : REFUSED);
 }
 
 // A byte with the eighth bit set by a terminal that sends Alt that way.

@@ -23,6 +23,10 @@ class KeyDecoder {
 public:
     // Bytes above 0x7F are read in charset cs; where they cannot be a
     // character there, they are 8-bit meta (Alt with the low seven bits).
+    // In place of a key: a character was typed that code page 437 cannot
+    // hold. It stands in the order of the keys, for the front end to refuse.
+    static constexpr int REFUSED = -1;
+
     explicit KeyDecoder(int esc_delay_ms = 50, Charset cs = Charset::utf8, int sequence_delay_ms = 1000)
         : delay_(static_cast<uint64_t>(esc_delay_ms)), sequence_delay_(static_cast<uint64_t>(sequence_delay_ms)),
           charset_(cs) {}
@@ -47,9 +51,6 @@ public:
     // The colours of the 16 entries as the terminal told them ("rgb:cd/00/00"),
     // empty for an entry not told.
     const std::array<std::string, 16>& palette_replies() const { return palette_; }
-    // Whether a character was typed since the last call that code page 437
-    // cannot hold, and so gave no key.
-    bool take_refused();
 
 private:
     enum class State { ground, esc, csi, ss3, linux_fkey, x10_mouse, string_start, string, string_esc, utf8 };
@@ -93,7 +94,6 @@ private:
     size_t nstring_ = 0;
     bool palette_reply_ = false;
     std::array<std::string, 16> palette_;
-    bool refused_ = false;
 };
 
 }  // namespace platform

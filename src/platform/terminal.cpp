@@ -516,7 +516,6 @@ bool Terminal::read_input() {
 
 // Acts on the terminal's answers among the input.
 void Terminal::take_replies() {
-    if (decoder_.take_refused()) presenter_.set_note(REFUSED_NOTE);
     if (!decoder_.take_palette_reply()) return;
     int next = 1 - tty.back_now;
     tty.palette_back[next].set(palette_restore_osc(decoder_.palette_replies()));
@@ -543,6 +542,10 @@ std::optional<int> Terminal::take_key() {
     for (;;) {
         std::optional<int> k = decoder_.poll(now_ms());
         if (!k) return k;
+        if (*k == KeyDecoder::REFUSED) {
+            presenter_.set_note(REFUSED_NOTE);  // until the next key
+            continue;
+        }
         presenter_.set_note("");  // a note stands until the next key
         if (too_small_) {
             // Keys typed at a screen the user cannot see are dropped, but

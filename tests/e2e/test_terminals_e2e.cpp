@@ -57,6 +57,23 @@ TEST(Locale, ALocaleThatIsNotInstalledIsTakenAsAscii) {
     expect_ended_clean(term);
 }
 
+TEST(Locale, LettersBeyondAsciiAreTypedAndOthersRefused) {
+    PtyTerminal term(80, 25);
+    start_watt(term);
+    term.send("K\xc3\xbchler\r");  // into the first column's description
+    ASSERT_TRUE(term.wait_for([&] { return has(term.row_text(3), "K\xc3\xbchler"); })) << term.screen_text();
+    term.send("\x1b[A\xe2\x82\xac");  // back up, and a euro sign
+    ASSERT_TRUE(term.wait_for([&] { return has(term.row_text(24), "Not typed"); })) << term.screen_text();
+    EXPECT_TRUE(has(term.row_text(3), "K\xc3\xbchler"));
+    term.send("x\r");
+    ASSERT_TRUE(term.wait_for([&] { return !has(term.row_text(24), "Not typed"); }));
+    EXPECT_TRUE(has(term.row_text(3), "x ")) << term.row_text(3);
+    term.send("\x1b[21~");
+    ASSERT_TRUE(term.wait_for_text("Changes not saved!")) << term.screen_text();
+    term.send("q");
+    expect_ended_clean(term);
+}
+
 TEST(ShortTerminal, WattOn24LinesKeepsEveryLineButTheLastAndTitlesTheNotice) {
     PtyTerminal term(80, 24);
     start_watt(term);

@@ -3,6 +3,7 @@
 
 #include "tool/box.h"
 #include "watt/units.h"
+#include "watt/wat_file.h"
 #include "watt_fixture.h"
 
 using namespace tool;
@@ -202,6 +203,17 @@ TEST_F(Entry, DescriptionIsTenCharactersAndAltersTheWorksheet) {
     EXPECT_EQ(watt::anychange, 1);
     EXPECT_EQ(watt::change, 0);
     EXPECT_EQ(text(1, 24, 62), "Enter an optional comment to describe the data in this column.");
+}
+
+TEST_F(Entry, AnAccentedDescriptionIsKeptAsItsCodePage437Bytes) {
+    // "Kühler": ü is 0x81 in code page 437, as the files have always held it.
+    loop(std::vector<int>{'K', 0x81, 'h', 'l', 'e', 'r', KEY_ENTER});
+    EXPECT_STREQ(column[0].desc, "K\x81hler");
+    EXPECT_EQ(text(22, 4, 6), "K\x81hler");
+    watt::wat_contents back = watt::live_wat();
+    std::memset(back.ws.column[0].desc, 0, sizeof back.ws.column[0].desc);
+    ASSERT_TRUE(watt::decode_wat(watt::encode_wat(watt::live_wat()), back));
+    EXPECT_STREQ(back.ws.column[0].desc, "K\x81hler");
 }
 
 TEST_F(Entry, NumberTooLargeIsRefused) {

@@ -121,8 +121,8 @@ TEST(KeyDecoder, Utf8BecomesCp437OrNothing) {
         {"\xc2\xb0", {0xF8}},               // °
         {"\xc3\xa9\xc3\x84", {0x82, 0x8E}},  // é Ä
         {"\xce\xa9\xe2\x96\x91", {0xEA, 0xB0}},  // Ω ░
-        {"\xe2\x82\xac", {}},               // € has no CP437 form
-        {"\xe2\x98\xba", {}},               // ☺ is a glyph of control byte 1, not a key
+        {"\xe2\x82\xac", {KeyDecoder::REFUSED}},  // € has no CP437 form
+        {"\xe2\x98\xba", {KeyDecoder::REFUSED}},  // ☺ is a glyph of control byte 1, not a key
         {"\x1b[252u\x1b[27;2;220~", {0x81, 0x9A}},  // ü Ü as kitty and xterm's modifyOtherKeys send them
         {"\xff\xfe\x80x", {'x'}},           // not UTF-8
         {"\xc3x", {alt_key('c'), 'x'}},     // cut short: the lead was Alt+C with the eighth bit
@@ -244,27 +244,16 @@ TEST(KeyDecoder, StWithTheKeypadInApplicationMode) {
     });
 }
 
-TEST(KeyDecoder, ACharacterCodePage437LacksIsRefused) {
-    struct {
-        const char* bytes;
-        Charset cs;
-        bool refused;
-    } cases[] = {
-        {"K\xc3\xbchler", Charset::utf8, false}, {"\xe2\x82\xac", Charset::utf8, true},
-        {"\xe2\x98\xba", Charset::utf8, true},   {"\xe4\xb8\xad", Charset::utf8, true},
-        {"\x1b[8364u", Charset::utf8, true},      {"\x1b[57399u", Charset::utf8, false},  // kitty's keypad 0
-        {"\xc0\xaf", Charset::utf8, false},       // not a character at all
-        {"K\xfchler", Charset::latin1, false},    {"\xbe", Charset::latin1, true},  // ¾
-        {"\xe9", Charset::ascii, false},          // Alt+I with the eighth bit
-    };
-    for (const auto& c : cases) {
-        KeyDecoder d(50, c.cs);
-        d.feed(reinterpret_cast<const uint8_t*>(c.bytes), std::strlen(c.bytes), 0);
-        while (d.poll(100000)) {
-        }
-        EXPECT_EQ(d.take_refused(), c.refused) << testing::PrintToString(c.bytes);
-        EXPECT_FALSE(d.take_refused());
-    }
+TEST(KeyDecoder, ACharacterCodePage437LacksIsRefusedInItsPlace) {
+    constexpr int NO = KeyDecoder::REFUSED;
+    expect_cases({
+        {"K\xc3\xbc\xe2\x82\xac!", {'K', 0x81, NO, '!'}},  // ü €
+        {"\xe4\xb8\xad\xf0\x9f\x98\x80", {NO, NO}},          // 中 and an emoji
+        {"\x1b[8364u\x1b[57399u", {NO}},                       // €; kitty's keypad 0 is no character
+        {"\xc0\xaf", {}},                                      // not a character at all
+    });
+    expect_cases({{"K\xfc\xbe", {'K', 0x81, NO}}}, Charset::latin1);  // ü ¾
+    expect_cases({{"\xe9", {alt_key('i')}}}, Charset::ascii);         // Alt+I with the eighth bit
 }
 
 TEST(KeyDecoder, EightBitMetaAndLatin1) {
@@ -280,8 +269,9 @@ TEST(KeyDecoder, EightBitMetaAndLatin1) {
         {"\xe1", {alt_key('a')}},
         {"\xc3\xa9", {0x82}},  // é stays a letter
     });
-    // Latin-1: letters CP437 has are those letters, the rest nothing.
-    expect_cases({{"\xe9\xb0\xc4\xfe", {0x82, 0xF8, 0x8E}}, {"\x1bx", {alt_key('x')}}}, Charset::latin1);
+    // Latin-1: letters CP437 has are those letters, the rest refused.
+    expect_cases({{"\xe9\xb0\xc4\xfe", {0x82, 0xF8, 0x8E, KeyDecoder::REFUSED}}, {"\x1bx", {alt_key('x')}}},
+                 Charset::latin1);
 }
 
 TEST(KeyDecoder, PaletteRepliesAreReportedAndNotKeys) {
