@@ -483,12 +483,17 @@ std::string ImageEncoder::leave() const {
 
 // ---- the terminal
 
-GraphicsReplies probe_graphics(int in, int out, int timeout_ms, std::string& typed) {
-    // The kitty query, XTSMGRAPHICS, the cell size and last the primary
-    // device attributes, which every terminal answers: its reply ends the wait.
-    static const char query[] = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?2;1;0S\x1b[16t\x1b[c";
-    size_t left = sizeof query - 1;
-    const char* p = query;
+std::string graphics_query(const char* term, const char* tmux, const char* sty) {
+    std::string_view t = term ? term : "";
+    bool multiplexer = (tmux && *tmux) || (sty && *sty) || t.starts_with("screen") || t.starts_with("tmux");
+    std::string q;
+    if (!multiplexer) q = "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\\x1b[?2;1;0S\x1b[16t";
+    return q + "\x1b[c";  // its reply ends the wait
+}
+
+GraphicsReplies probe_graphics(int in, int out, std::string_view query, int timeout_ms, std::string& typed) {
+    size_t left = query.size();
+    const char* p = query.data();
     while (left > 0) {
         ssize_t w = ::write(out, p, left);
         if (w < 0 && errno == EINTR) continue;
@@ -522,7 +527,8 @@ GraphicsReplies probe_graphics(int in, int out, int timeout_ms, std::string& typ
 
 std::unique_ptr<GraphicsEncoder> start_terminal_graphics(int in, int out, ColorMode mode, bool utf8, std::string& typed) {
     if (mode == ColorMode::mono) return nullptr;
-    GraphicsReplies r = probe_graphics(in, out, 100, typed);
+    std::string query = graphics_query(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY"));
+    GraphicsReplies r = probe_graphics(in, out, query, 100, typed);
     winsize ws{};
     if (!r.cell_w && ioctl(out, TIOCGWINSZ, &ws) == 0 && ws.ws_col && ws.ws_row && ws.ws_xpixel) {
         r.cell_w = ws.ws_xpixel / ws.ws_col;

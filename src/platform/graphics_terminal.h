@@ -110,9 +110,17 @@ std::string kitty_image(const Framebuffer& fb, int cols, int rows);
 std::vector<uint8_t> zlib_compress(const std::vector<uint8_t>& data, size_t stride);
 std::string base64(const std::vector<uint8_t>& data);
 
-// Asks the terminal (in, out) what it can show, waiting at most timeout_ms
-// for the answers; input that is not an answer is appended to typed.
-GraphicsReplies probe_graphics(int in, int out, int timeout_ms, std::string& typed);
+// What to ask the terminal, by TERM and the TMUX and STY of a multiplexer:
+// the kitty query, XTSMGRAPHICS and the cell size, and last the primary
+// device attributes, which every terminal answers. A multiplexer passes on
+// none but the last: tmux and GNU screen take the kitty query for a window
+// title and keep it shown.
+std::string graphics_query(const char* term, const char* tmux, const char* sty);
+
+// Asks the terminal (in, out) what it can show (query), waiting at most
+// timeout_ms for the answers; input that is not an answer is appended to
+// typed.
+GraphicsReplies probe_graphics(int in, int out, std::string_view query, int timeout_ms, std::string& typed);
 
 // The encoder for this terminal, or null when it can show no graphics;
 // utf8 tells whether the locale's character set is UTF-8.

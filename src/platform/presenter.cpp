@@ -312,7 +312,7 @@ const std::string& Presenter::update(const Screen& screen, const Cursor& cursor)
         dec_on_ = false;
         at_row_ = at_col_ = 0;
     }
-    if (!title_.empty() && title_ != title_shown_) {
+    if (caps_.title_stack && !title_.empty() && title_ != title_shown_) {
         if (title_shown_.empty()) out_ += "\x1b[22;0t";  // keep the user's title to put back
         out_ += "\x1b]2;" + title_ + "\x07";
         title_shown_ = title_;

@@ -25,6 +25,9 @@ struct PresenterCaps {
     bool ech = false;  // ECH, CSI n X: n blanks erased without moving
     bool bce = false;  // erased cells take the current background
     bool rep_wide = false;  // REP also after a glyph of more than one byte (tmux 3.3 repeats only one byte)
+    // A window title set can be put back (CSI 22 t / 23 t); GNU screen has
+    // no such stack, and a title set there would stay after the program.
+    bool title_stack = true;
 };
 
 class Presenter {

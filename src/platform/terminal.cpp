@@ -312,11 +312,11 @@ PresenterCaps presenter_caps(const char* term, const char* tmux, const char* sty
     // repeated ░ or ─ would leave the rest of its run unwritten there.
     const PresenterCaps narrow_rep{true, true, true, false};
     if (t.starts_with("tmux")) return narrow_rep;
-    if (t.starts_with("screen")) {
-        if (set(tmux)) return narrow_rep;
-        return PresenterCaps{false, true, false};  // GNU screen: no REP, back-colour erase off by default
-    }
-    if (set(tmux) || set(sty)) return {};  // a multiplexer under a name of its own choosing
+    // GNU screen: no REP, back-colour erase off by default, no title stack
+    const PresenterCaps gnu_screen{false, true, false, false, false};
+    if (t.starts_with("screen")) return set(tmux) ? narrow_rep : gnu_screen;
+    if (set(tmux)) return {};  // a multiplexer under a name of its own choosing
+    if (set(sty)) return PresenterCaps{false, false, false, false, false};
     if (t == "xterm-kitty") return all;
     if (t == "linux" || t.starts_with("linux-")) return PresenterCaps{false, true, true};
     if (t.starts_with("xterm")) {

@@ -198,6 +198,21 @@ TEST_F(Watt, ASixteenColourTerminalHasTheTextPaletteBeforeTheTitlePage) {
     ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
 }
 
+TEST(WattTitle, AMultiplexerGetsNoQueryItWouldShowAsATitle) {
+    for (const char* mux : {"TMUX=/tmp/tmux-0/default,1,0", "STY=1234.pts-0.host", "TERM=screen", "TERM=tmux-256color",
+                            "TMUX="}) {
+        PtyTerminal term(80, 25);
+        term.spawn(WATT_EXE, {}, {"TERM=xterm-256color", "LANG=C.UTF-8", "KAVEX_NO_TITLE=0", mux});
+        ASSERT_TRUE(term.wait_for([&] { return term.screen_text().find("\xE2\x96\x80") != std::string::npos; }))
+            << mux << "\n" << term.screen_text();
+        bool plain = std::string(mux) == "TMUX=";
+        EXPECT_EQ(term.output().find("\x1b_G") != std::string::npos, plain) << mux;
+        EXPECT_EQ(term.screen_text().find("Gi=31"), std::string::npos) << mux;  // what a terminal gets is consumed
+        term.send("q");
+        ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
+    }
+}
+
 TEST_F(Watt, TextTitleInANonUtf8Locale) {
     term.spawn(WATT_EXE, {}, {"TERM=xterm-256color", "LANG=C", "LC_ALL=", "KAVEX_NO_TITLE=0"});
     ASSERT_TRUE(term.wait_for_text(" Kavex ")) << term.screen_text();

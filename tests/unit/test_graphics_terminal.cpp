@@ -83,6 +83,26 @@ size_t count_of(const std::string& s, const std::string& part) {
 
 }  // namespace
 
+TEST(GraphicsDetection, AMultiplexerIsAskedOnlyWhatItAnswersItself) {
+    struct {
+        const char *term, *tmux, *sty;
+        bool everything;
+    } cases[] = {
+        {"xterm-256color", nullptr, nullptr, true},
+        {"xterm-kitty", "", "", true},
+        {"xterm-256color", "/tmp/tmux-0/default,1,0", nullptr, false},  // tmux with TERM overridden
+        {"tmux-256color", nullptr, nullptr, false},
+        {"screen.xterm-256color", nullptr, nullptr, false},
+        {"xterm", nullptr, "1234.pts-0.host", false},  // GNU screen with TERM overridden
+    };
+    for (const auto& c : cases) {
+        std::string q = graphics_query(c.term, c.tmux, c.sty);
+        EXPECT_EQ(q.find("\x1b_G") != std::string::npos, c.everything) << c.term;
+        EXPECT_EQ(q.size() > 3, c.everything) << c.term;
+        EXPECT_TRUE(q.ends_with("\x1b[c")) << c.term;
+    }
+}
+
 TEST(HalfBlocks, DotsAreAreaAveragedAndOnlyChangesAreSent) {
     Framebuffer fb(VGA);  // dots of 8 x 9.6 pixels: dot row 0 is pixel rows 0..9
     fb.set_fill_style(SOLID_FILL, 15);

@@ -393,6 +393,12 @@ TEST(Presenter, TwentyFourLinesLeaveOutTheSpareRowAndShowTheNoticeAsTitle) {
     EXPECT_EQ(shown_row(e, 22).substr(0, 6), "row 24");
     EXPECT_EQ(p.update(s, Cursor{0, 24, true}), "");  // the title is sent once
 
+    // Where the title cannot be put back at exit, none is set.
+    Presenter screen(ColorMode::truecolor, Charset::utf8, PresenterCaps{false, false, false, false, false});
+    screen.set_size(80, 24);
+    EXPECT_EQ(screen.update(s, Cursor{0, 24, true}).find("\x1b]2;"), std::string::npos);
+    EXPECT_FALSE(screen.title_sent());
+
     // A note covers the bottom line until cleared.
     p.set_note("Not suspended");
     ASSERT_NO_FATAL_FAILURE(e.apply(p.update(s, Cursor{0, 24, true})));

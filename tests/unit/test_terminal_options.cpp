@@ -187,3 +187,10 @@ TEST(TerminalOptions, ShorteningsOnlyForTerminalsKnownToHaveThem) {
         EXPECT_EQ(k.rep_wide, c.rep_wide) << (c.term ? c.term : "null");
     }
 }
+
+TEST(TerminalOptions, NoWindowTitleWhereItCouldNotBePutBack) {
+    EXPECT_FALSE(presenter_caps("screen", nullptr, "1234.pts-0", nullptr, nullptr).title_stack);
+    EXPECT_FALSE(presenter_caps("xterm-256color", nullptr, "1234.pts-0", nullptr, nullptr).title_stack);
+    EXPECT_TRUE(presenter_caps("screen-256color", "/tmp/tmux-1000/default,1,0", nullptr, nullptr, nullptr).title_stack);
+    EXPECT_TRUE(presenter_caps("xterm", nullptr, nullptr, nullptr, nullptr).title_stack);
+}
