@@ -38,7 +38,8 @@ const SgrParts reset_parts{};  // after SGR 0
 
 }  // namespace
 
-Presenter::Presenter(ColorMode mode, Charset cs, PresenterCaps caps) : charset_(cs), caps_(caps) {
+Presenter::Presenter(ColorMode mode, Charset cs, PresenterCaps caps)
+    : charset_(cs), caps_(caps), mono_(mode == ColorMode::mono) {
     for (int p = 0; p < 512; ++p) {
         auto attr = static_cast<uint8_t>(p & 0xFF);
         auto i = static_cast<size_t>(p);
@@ -256,7 +257,11 @@ void Presenter::compose(const Screen& screen, const Cursor& cursor) {
         for (int c = 0; c < SCREEN_COLS; ++c) {
             Cell cell = screen[v][c];
             bool on_bar = v == bar.row && c >= bar.col && c < bar.col + bar.len && cell.attr == bar.attr;
-            frame_[r][c] = Out{is_notice(v, c) ? uint8_t{' '} : cell.ch,
+            // Shading looks much the same in reverse video (the DEC set's is
+            // a checkerboard): a bar marked by reverse alone would not show
+            // on it, so the bar goes over it blank.
+            bool shade = cell.ch >= 0xB0 && cell.ch <= 0xB2;
+            frame_[r][c] = Out{is_notice(v, c) || (on_bar && mono_ && shade) ? uint8_t{' '} : cell.ch,
                                static_cast<uint16_t>(cell.attr + (on_bar ? 256 : 0))};
         }
         // The toolkit parks the cursor at the top-left cell while a menu

@@ -81,6 +81,7 @@ private:
 
     Charset charset_;
     PresenterCaps caps_;
+    bool mono_;  // the bar is marked by reverse video
     std::array<SgrParts, 512> parts_;
     std::array<bool, 512> hidden_{};
     std::array<bool, 512> erasable_{};  // ECH and EL show this pen's blank

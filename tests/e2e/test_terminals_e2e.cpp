@@ -241,8 +241,22 @@ TEST(Monochrome, TheCellCursorShows) {
     term.send("\x1b[B");
     ASSERT_TRUE(term.wait_for([&] { return term.reverse(21, 4) != term.reverse(33, 4); }));
     EXPECT_EQ(term.reverse(21, 3), term.reverse(33, 3));
-    term.send("\x1b[21~");
-    expect_ended_clean(term);
+    // On the shading of an unused cell, which reverse video alone does not
+    // tell apart (the DEC set's shading is a checkerboard), the bar is blank.
+    for (bool utf8 : {true, false}) {
+        PtyTerminal shaded(80, 25, utf8);
+        start_watt(shaded, {"TERM=xterm", "NO_COLOR=1", utf8 ? "LANG=C.UTF-8" : "LANG=C"});
+        const std::string shade = utf8 ? "░░░░░░░░░░" : "▒▒▒▒▒▒▒▒▒▒";
+        ASSERT_EQ(shaded.text(69, 4, 10), shade);
+        shaded.send("\x1b[C\x1b[C\x1b[C\x1b[C\x1b[B");  // the process column's ambient temperature: not used
+        ASSERT_TRUE(shaded.wait_for([&] { return shaded.text(69, 4, 10) == std::string(10, ' '); }))
+            << shaded.screen_text();
+        EXPECT_NE(shaded.reverse(69, 4), shaded.reverse(69, 5));
+        shaded.send("\x1b[A");
+        ASSERT_TRUE(shaded.wait_for([&] { return shaded.text(69, 4, 10) == shade; })) << shaded.screen_text();
+        shaded.send("\x1b[21~");
+        expect_ended_clean(shaded);
+    }
 }
 
 }  // namespace
