@@ -1,5 +1,6 @@
 #include "rtd/rthelp.h"
 
+#include "platform/video.h"
 #include "rtd/screen.h"
 #include "tool/help.h"
 
@@ -15,7 +16,13 @@ void rthelp() {
     static const tool::help_book book = {
         help_pages, HELP_TOPICS, 16, HELP_TOPICS, help_labels, tool::ret0, " Help ", help_contact, putmsg,
     };
+    // On 24 lines the table's status line goes while the help is up: the
+    // help window reaches down to the row that goes otherwise, its frame and
+    // the contact line with it.
+    const platform::ShortScreen main = platform::short_screen;
+    platform::short_screen.fallback = 24;
     tool::help_browser(book, pick);
+    platform::short_screen = main;
 }
 
 void reset_help() { pick = 0; }

@@ -112,6 +112,14 @@ TEST(ShortTerminal, RtdOn24LinesDropsTheEmptyRowBetweenTheBlocks) {
     EXPECT_EQ(term.text(0, 22, 14), "R/T Table:  P1");
     EXPECT_TRUE(term.wait_for([&] { return has(term.row_text(23), "Press the highlighted letter"); }));
     EXPECT_TRUE(has(term.output(), "\x1b]2;Kavex Ohmtable version 1.0\x07"));
+    // The help window reaches the page's last row: the status line goes
+    // instead, and the window keeps its frame and contact line.
+    term.send("h");
+    ASSERT_TRUE(term.wait_for([&] { return has(term.row_text(22), "Tel. (555) 014-2200"); })) << term.screen_text();
+    EXPECT_EQ(term.text(15, 22, 1), "└");
+    EXPECT_TRUE(has(term.row_text(23), "Choose topic at left"));
+    term.send("\x1b");
+    ASSERT_TRUE(term.wait_for([&] { return term.text(0, 22, 14) == "R/T Table:  P1"; })) << term.screen_text();
     term.send("x");
     expect_ended_clean(term);
 }
