@@ -137,6 +137,7 @@ void Framebuffer::span(int x1, int x2, int y) {
 
 void Framebuffer::clear() {
     std::fill(px_.begin(), px_.end(), 0);
+    lines_.clear();
     changed();
 }
 
@@ -295,6 +296,16 @@ int Framebuffer::text_width(std::string_view s) const {
 }
 
 int Framebuffer::text_height(std::string_view) const { return round_int((ASCENT + DESCENT) * scale_y()); }
+
+void Framebuffer::text_line(int x, int y, std::string_view s, int background) {
+    if (!font_of(font_)) return;
+    int w = text_width(s), h = text_height(s);
+    int left = hjust_ == CENTER_TEXT ? x - w / 2 : hjust_ == RIGHT_TEXT ? x - w : x;
+    int top = vjust_ == CENTER_TEXT ? y - h / 2 : vjust_ == TOP_TEXT ? y : y - h;
+    lines_.push_back(TextLine{left, top, left + std::max(w, 1) - 1, top + std::max(h, 1) - 1, std::string(s), color_,
+                              background & 15});
+    out_text_xy(x, y, s);
+}
 
 void Framebuffer::out_text_xy(int x, int y, std::string_view s) {
     hershey_font* f = font_of(font_);

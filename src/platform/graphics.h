@@ -9,6 +9,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -43,6 +44,15 @@ struct Point {
 // "rowmans" (Roman simplex) for small text. Loaded once; false when the font
 // data cannot be read. Text drawn without them draws nothing.
 bool register_fonts();
+
+// A line of text as drawn, kept for a terminal that shows the frame too
+// coarsely to read it (half blocks): it writes the text in characters of its
+// own over the picture. The pixels the text covers, inclusive.
+struct TextLine {
+    int left, top, right, bottom;
+    std::string text;
+    int color, background;
+};
 
 class Framebuffer {
 public:
@@ -105,6 +115,10 @@ public:
     void out_text_xy(int x, int y, std::string_view s);
     int text_width(std::string_view s) const;
     int text_height(std::string_view s) const;
+    // out_text_xy, and the line kept, with the colour it lies on, for a
+    // coarse terminal; clear() forgets the lines.
+    void text_line(int x, int y, std::string_view s, int background);
+    const std::vector<TextLine>& text_lines() const { return lines_; }
 
 private:
     bool fill_bit(int x, int y) const;
@@ -130,6 +144,7 @@ private:
     int multx_ = 1, divx_ = 1, multy_ = 1, divy_ = 1;
     int hjust_ = LEFT_TEXT, vjust_ = TOP_TEXT;
     Point arc_start_{0, 0}, arc_end_{0, 0};
+    std::vector<TextLine> lines_;
 };
 
 // The default palette: the 16 text colours.

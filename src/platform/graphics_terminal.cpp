@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "platform/colorenc.h"
+#include "platform/cp437.h"
 
 namespace platform {
 
@@ -115,7 +116,7 @@ bool title_skipped_by_env(const char* value) { return value && *value && std::st
 
 HalfBlockEncoder::HalfBlockEncoder(ColorMode mode, size_t frame_limit)
     : mode_(mode), limit_(frame_limit), counts_(COLS * ROWS * 2 * 16), dots_(COLS * ROWS * 2),
-      shown_(COLS * ROWS * 2) {
+      shown_(COLS * ROWS * 2), letters_(COLS * ROWS), shown_letters_(COLS * ROWS) {
     out_.reserve(1 << 16);
 }
 
@@ -133,6 +134,39 @@ void HalfBlockEncoder::count(const Framebuffer& fb) {
     }
     counted_version_ = fb.pixels_version();
     counted_palette_ = ~0ull;
+    place_letters(fb);
+}
+
+// Each text line on the cell row under its middle, centred on its middle,
+// with the cells its strokes span blanked in its background.
+void HalfBlockEncoder::place_letters(const Framebuffer& fb) {
+    std::fill(letters_.begin(), letters_.end(), Letter{});
+    int w = fb.width(), h = fb.height();
+    for (const TextLine& t : fb.text_lines()) {
+        int row = (t.top + t.bottom) / 2 * ROWS / h;
+        if (row < 0 || row >= ROWS || t.text.empty()) continue;
+        auto fg = static_cast<uint8_t>(t.color & 15), bg = static_cast<uint8_t>(t.background & 15);
+        // Characters are wider than the strokes: a line that would run off
+        // the screen is moved back onto it.
+        int n = std::min(static_cast<int>(t.text.size()), COLS);
+        int start = std::clamp((t.left + t.right) / 2 * COLS / w - n / 2, 0, COLS - n);
+        int from = std::min(t.left * COLS / w, start);
+        int to = std::max(t.right * COLS / w, start + n - 1);
+        for (int c = std::max(from, 0); c <= to && c < COLS; ++c) {
+            int k = c - start;
+            char ch = k >= 0 && k < n ? t.text[static_cast<size_t>(k)] : ' ';
+            letters_[static_cast<size_t>(row * COLS + c)] = Letter{static_cast<uint8_t>(ch < ' ' && ch >= 0 ? ' ' : ch), fg, bg, 0, 0};
+        }
+    }
+}
+
+uint32_t HalfBlockEncoder::shown_colour(Rgb c) const {
+    switch (mode_) {
+    case ColorMode::truecolor: return static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 | c.b;
+    case ColorMode::xterm256: return static_cast<uint32_t>(xterm256_index(c));
+    case ColorMode::ansi16: return static_cast<uint32_t>(nearest_dos(c, 16));
+    default: return static_cast<uint32_t>(nearest_dos(c, 8));
+    }
 }
 
 void HalfBlockEncoder::colour_dots(const Framebuffer& fb) {
@@ -150,14 +184,12 @@ void HalfBlockEncoder::colour_dots(const Framebuffer& fb) {
         if (n == 0) n = 1;
         Rgb avg{static_cast<uint8_t>((r + n / 2) / n), static_cast<uint8_t>((g + n / 2) / n),
                 static_cast<uint8_t>((b + n / 2) / n)};
-        switch (mode_) {
-        case ColorMode::truecolor:
-            dots_[d] = static_cast<uint32_t>(avg.r) << 16 | static_cast<uint32_t>(avg.g) << 8 | avg.b;
-            break;
-        case ColorMode::xterm256: dots_[d] = static_cast<uint32_t>(xterm256_index(avg)); break;
-        case ColorMode::ansi16: dots_[d] = static_cast<uint32_t>(nearest_dos(avg, 16)); break;
-        default: dots_[d] = static_cast<uint32_t>(nearest_dos(avg, 8)); break;
-        }
+        dots_[d] = shown_colour(avg);
+    }
+    for (Letter& l : letters_) {
+        if (!l.ch) continue;
+        l.fg = shown_colour(pal[l.fg_index]);
+        l.bg = shown_colour(pal[l.bg_index]);
     }
     counted_palette_ = fb.palette_version();
 }
@@ -182,8 +214,7 @@ void HalfBlockEncoder::set_pen(bool fg, uint32_t c) {
     out_ += 'm';
 }
 
-// One cell, choosing the glyph that needs the fewest pen changes.
-void HalfBlockEncoder::put_cell(int row, int col, uint32_t top, uint32_t bottom) {
+void HalfBlockEncoder::move_to(int row, int col) {
     if (at_row_ != row || at_col_ != col) {
         out_ += "\x1b[";
         if (at_row_ == row && at_col_ < col) {
@@ -196,6 +227,22 @@ void HalfBlockEncoder::put_cell(int row, int col, uint32_t top, uint32_t bottom)
             out_ += 'H';
         }
     }
+    at_row_ = row;
+    at_col_ = col + 1;
+    if (at_col_ >= COLS) at_row_ = at_col_ = -1;  // where the cursor goes now varies
+}
+
+void HalfBlockEncoder::put_letter(int row, int col, const Letter& l) {
+    move_to(row, col);
+    set_pen(true, l.fg);
+    set_pen(false, l.bg);
+    const cp437::Utf8& u = cp437::utf8[l.ch];
+    out_.append(u.bytes, u.len);
+}
+
+// One cell, choosing the glyph that needs the fewest pen changes.
+void HalfBlockEncoder::put_cell(int row, int col, uint32_t top, uint32_t bottom) {
+    move_to(row, col);
     auto is = [](int64_t pen, uint32_t c) { return pen == static_cast<int64_t>(c); };
     if (top == bottom) {
         if (is(fg_, top)) {
@@ -213,9 +260,6 @@ void HalfBlockEncoder::put_cell(int row, int col, uint32_t top, uint32_t bottom)
         set_pen(false, top);
         out_ += LOWER;
     }
-    at_row_ = row;
-    at_col_ = col + 1;
-    if (at_col_ >= COLS) at_row_ = at_col_ = -1;  // where the cursor goes now varies
 }
 
 const std::string& HalfBlockEncoder::update(const Framebuffer& fb, uint64_t) {
@@ -232,15 +276,18 @@ const std::string& HalfBlockEncoder::update(const Framebuffer& fb, uint64_t) {
     for (int k = 0; k < ROWS; ++k) {
         int r = (resume_row_ + k) % ROWS;
         for (int c = 0; c < COLS; ++c) {
-            size_t t = static_cast<size_t>(2 * r * COLS + c), b = t + COLS;
-            if (!full && shown_[t] == dots_[t] && shown_[b] == dots_[b]) continue;
+            size_t t = static_cast<size_t>(2 * r * COLS + c), b = t + COLS, cell = static_cast<size_t>(r * COLS + c);
+            const Letter& l = letters_[cell];
+            if (!full && shown_[t] == dots_[t] && shown_[b] == dots_[b] && shown_letters_[cell] == l) continue;
             if (!full && out_.size() + 64 > limit_) {
                 resume_row_ = r;  // the rest in the next frame
                 return out_;
             }
-            put_cell(r, c, dots_[t], dots_[b]);
+            if (l.ch) put_letter(r, c, l);
+            else put_cell(r, c, dots_[t], dots_[b]);
             shown_[t] = dots_[t];
             shown_[b] = dots_[b];
+            shown_letters_[cell] = l;
         }
     }
     valid_ = true;

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/colorenc.h"
 #include "platform/frontend.h"
 #include "platform/graphics.h"
 
@@ -54,7 +55,9 @@ public:
 
 // Half blocks over the 80x25 screen: 80 x 50 dots. The first frame paints
 // every cell; later ones send only the cells whose colours changed, at most
-// frame_limit bytes a frame (the rest follows in the next frames).
+// frame_limit bytes a frame (the rest follows in the next frames). The
+// framebuffer's text lines, which no two dots a cell could show, are written
+// as characters on the cells under them, on their background colour.
 class HalfBlockEncoder final : public GraphicsEncoder {
 public:
     explicit HalfBlockEncoder(ColorMode mode, size_t frame_limit = 8192);
@@ -67,9 +70,21 @@ public:
     uint32_t dot(int x, int y) const { return dots_[static_cast<size_t>(y * COLS + x)]; }
 
 private:
+    // A cell given to a text line: its CP437 character (0: none) and colours,
+    // as palette indices and then as the mode shows them.
+    struct Letter {
+        uint8_t ch = 0, fg_index = 0, bg_index = 0;
+        uint32_t fg = 0, bg = 0;
+        bool operator==(const Letter&) const = default;
+    };
+
     void count(const Framebuffer& fb);
+    void place_letters(const Framebuffer& fb);
+    uint32_t shown_colour(Rgb c) const;
     void colour_dots(const Framebuffer& fb);
+    void move_to(int row, int col);
     void put_cell(int row, int col, uint32_t top, uint32_t bottom);
+    void put_letter(int row, int col, const Letter& l);
     void set_pen(bool fg, uint32_t c);
 
     ColorMode mode_;
@@ -77,6 +92,7 @@ private:
     std::vector<uint16_t> counts_;  // pixels of each palette index in each dot
     std::vector<uint32_t> dots_;    // 80 x 50
     std::vector<uint32_t> shown_;   // what the terminal shows, 80 x 50
+    std::vector<Letter> letters_, shown_letters_;  // 80 x 25
     uint64_t counted_version_ = ~0ull;
     uint64_t counted_palette_ = 0;
     bool valid_ = false;

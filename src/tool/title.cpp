@@ -158,7 +158,7 @@ void info_box(const title_page& page, int top) {
     shadowbox(left, top, right, top + 290);
     g.set_color(White);
     for (int i = 0; i < 6; ++i)
-        if (page.info[i]) g.out_text_xy(px((left + right) / 2), py(top + 45 + 45 * i), page.info[i]);
+        if (page.info[i]) g.text_line(px((left + right) / 2), py(top + 45 + 45 * i), page.info[i], Black);
 }
 
 }  // namespace

@@ -188,6 +188,49 @@ TEST(HalfBlocks, TitlePagesKeepToTheirByteBudgets) {
     }
 }
 
+TEST(HalfBlocks, TheInformationBoxIsWrittenInCharacters) {
+    ASSERT_TRUE(register_fonts());
+    for (int adapter : {VGA, EGA, CGA}) {
+        for (tool::TitleArt art : {tool::TitleArt::heater_trace, tool::TitleArt::ray_fan}) {
+            SCOPED_TRACE(adapter * 10 + static_cast<int>(art));
+            Headless hl;
+            Framebuffer fb(adapter);
+            tool::use_framebuffer(&fb);
+            HalfBlockEncoder e(ColorMode::truecolor);
+            tool::title_page page{art,
+                                  "Heater Sizer",
+                                  {"Kavex Products, Inc.", "Electric heaters and controls", "1200 Foundry Road",
+                                   "Millbrook, USA", "Phone (555) 014-2200", "Press a key . . ."},
+                                  {}};
+            hl.run([&] { tool::title_screen(page); });
+            std::string first = e.update(fb, 0);
+            for (const char* line : page.info) EXPECT_NE(first.find(line), std::string::npos) << line;
+            // white on the box's black, whatever the dots under the text were
+            size_t at = first.find("Press a key");
+            uint8_t r, g, b;
+            fb.rgb(tool::White, r, g, b);
+            std::string pen = "38;2;" + std::to_string(r) + ";" + std::to_string(g) + ";" + std::to_string(b);
+            EXPECT_NE(first.rfind(pen, at), std::string::npos);
+            tool::use_framebuffer(nullptr);
+        }
+    }
+    // A change of the text's colour sends the text again; a cleared frame has none.
+    Framebuffer fb(VGA);
+    fb.set_text_style(SMALL_FONT, 0);
+    fb.set_user_char_size(8, 8, 19, 8);
+    fb.set_text_justify(CENTER_TEXT, BOTTOM_TEXT);
+    fb.set_color(14);
+    fb.text_line(320, 240, "Press a key", 0);
+    HalfBlockEncoder e(ColorMode::truecolor);
+    EXPECT_NE(e.update(fb, 0).find("Press a key"), std::string::npos);
+    fb.set_rgb_palette(14, 63, 0, 0);
+    EXPECT_NE(e.update(fb, 0).find("\x1b[38;2;255;0;0mPress a key"), std::string::npos);
+    fb.clear();
+    std::string cleared = e.update(fb, 0);
+    EXPECT_EQ(cleared.find("Press"), std::string::npos);
+    EXPECT_EQ(cleared.find("a k"), std::string::npos);
+}
+
 TEST(Images, SixelRunsPerColourAndBand) {
     Framebuffer fb(VGA);
     fb.set_fill_style(SOLID_FILL, 15);
