@@ -296,6 +296,48 @@ const std::string& HalfBlockEncoder::update(const Framebuffer& fb, uint64_t) {
 
 // ---- images
 
+std::vector<uint8_t> scaled_image(const Framebuffer& fb, int width, int height) {
+    Rgb pal[16];
+    for (int i = 0; i < 16; ++i) fb.rgb(i, pal[i].r, pal[i].g, pal[i].b);
+    const int W = fb.width(), H = fb.height();
+    const std::vector<uint8_t>& px = fb.pixels();
+    std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y) {
+        int y0 = y * H / height, y1 = std::max(y0 + 1, (y + 1) * H / height);
+        for (int x = 0; x < width; ++x) {
+            int x0 = x * W / width, x1 = std::max(x0 + 1, (x + 1) * W / width);
+            unsigned n = 0, r = 0, g = 0, b = 0;
+            int first = px[static_cast<size_t>(y0 * W + x0)];
+            bool one = true;
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    int c = px[static_cast<size_t>(sy * W + sx)];
+                    one = one && c == first;
+                    ++n;
+                    r += pal[c].r;
+                    g += pal[c].g;
+                    b += pal[c].b;
+                }
+            uint8_t& o = out[static_cast<size_t>(y * width + x)];
+            if (one) {
+                o = static_cast<uint8_t>(first);
+                continue;
+            }
+            Rgb avg{static_cast<uint8_t>(r / n), static_cast<uint8_t>(g / n), static_cast<uint8_t>(b / n)};
+            long best = -1;
+            for (int i = 0; i < 16; ++i) {
+                long dr = pal[i].r - avg.r, dg = pal[i].g - avg.g, db = pal[i].b - avg.b;
+                long d = dr * dr + dg * dg + db * db;
+                if (best < 0 || d < best) {
+                    best = d;
+                    o = static_cast<uint8_t>(i);
+                }
+            }
+        }
+    }
+    return out;
+}
+
 std::string sixel_image(const Framebuffer& fb, int width, int height) {
     std::string s = "\x1bP0;1;0q\"1;1;";
     add_number(s, width);
@@ -312,15 +354,13 @@ std::string sixel_image(const Framebuffer& fb, int width, int height) {
         s += ';';
         add_number(s, p.b * 100 / 63);
     }
-    std::vector<int> sx(static_cast<size_t>(width));
-    for (int x = 0; x < width; ++x) sx[static_cast<size_t>(x)] = x * fb.width() / width;
+    const std::vector<uint8_t> image = scaled_image(fb, width, height);
     std::vector<uint8_t> band(static_cast<size_t>(width) * 6);
     for (int y0 = 0; y0 < height; y0 += 6) {
         bool used[16] = {};
         for (int k = 0; k < 6; ++k) {
-            int y = y0 + k < height ? (y0 + k) * fb.height() / height : -1;
             for (int x = 0; x < width; ++x) {
-                uint8_t c = y < 0 ? 0xFF : static_cast<uint8_t>(fb.pixel(sx[static_cast<size_t>(x)], y));
+                uint8_t c = y0 + k < height ? image[static_cast<size_t>((y0 + k) * width + x)] : 0xFF;
                 band[static_cast<size_t>(k * width + x)] = c;
                 if (c < 16) used[c] = true;
             }

@@ -119,6 +119,11 @@ private:
     std::string out_;
 };
 
+// The framebuffer at width x height as palette indices: where an image pixel
+// covers several of the frame's, the palette colour nearest their average,
+// so that thin strokes show (in a paler colour) rather than drop out.
+std::vector<uint8_t> scaled_image(const Framebuffer& fb, int width, int height);
+
 // The encoders' image formats, for the tests.
 std::string sixel_image(const Framebuffer& fb, int width, int height);
 std::string kitty_image(const Framebuffer& fb, int cols, int rows);

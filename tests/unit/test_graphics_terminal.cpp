@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/adapter.h"
@@ -240,6 +241,27 @@ TEST(Images, SixelRunsPerColourAndBand) {
     EXPECT_NE(s.find("#15;2;100;100;100"), std::string::npos);
     // one band: colour 0 on the right six columns, colour 15 on the left six
     EXPECT_NE(s.find("#0!6?!6~$#15!6~$-\x1b\\"), std::string::npos);
+}
+
+TEST(Images, ScalingDownAveragesSoThinStrokesStay) {
+    Framebuffer fb(VGA);
+    fb.set_color(15);
+    for (int x = 1; x < 640; x += 2) fb.line(x, 0, x, 479);  // one-pixel white strokes on black
+    std::vector<uint8_t> half = scaled_image(fb, 320, 240);
+    EXPECT_EQ(half[0], 8);  // grey, nearest of the 16 to their mean
+    EXPECT_EQ(std::count(half.begin(), half.end(), 8), 320 * 240);
+    EXPECT_NE(sixel_image(fb, 320, 240).find("#8!320~$"), std::string::npos);
+    // An area of one colour keeps its index, though another has the same colour.
+    fb.set_rgb_palette(4, 0, 0, 0);
+    fb.set_fill_style(SOLID_FILL, 4);
+    fb.bar(0, 0, 639, 479);
+    EXPECT_EQ(scaled_image(fb, 480, 312)[1000], 4);
+    // Scaled up, each pixel is the frame's under it.
+    fb.put_pixel(0, 0, 15);
+    std::vector<uint8_t> big = scaled_image(fb, 1280, 960);
+    EXPECT_EQ(big[0], 15);
+    EXPECT_EQ(big[1], 15);
+    EXPECT_EQ(big[2], 4);
 }
 
 TEST(Images, KittyImageIsChunkedZlibRgb) {
