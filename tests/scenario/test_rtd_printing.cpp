@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "../support/mapped_ports.h"
 #include "dialogs/filename.h"
 #include "dialogs/print_channel.h"
 #include "dialogs/printer_settings.h"
@@ -24,6 +26,7 @@ namespace {
 
 struct RtdPrinting : RtdScreen {
     fs::path dir;
+    std::unique_ptr<MappedPorts> mapped;
     void SetUp() override {
         RtdScreen::SetUp();
         load_shipped();
@@ -32,10 +35,10 @@ struct RtdPrinting : RtdScreen {
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
         std::snprintf(dialogs::diskset.path, sizeof dialogs::diskset.path, "%s", dir.c_str());
-        setenv("KAVEX_LPT1", (dir / "lpt1").c_str(), 1);
+        mapped = std::make_unique<MappedPorts>(dir);
     }
     void TearDown() override {
-        unsetenv("KAVEX_LPT1");
+        mapped.reset();
         fs::remove_all(dir);
         RtdScreen::TearDown();
     }

@@ -2,8 +2,10 @@
 // and the F5 menus with their limits.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "../support/mapped_ports.h"
 #include "dialogs/filename.h"
 #include "dialogs/print_channel.h"
 #include "dialogs/printer_settings.h"
@@ -21,16 +23,17 @@ namespace {
 
 struct WattReport : WattScreen {
     fs::path dir;
+    std::unique_ptr<MappedPorts> mapped;
     void SetUp() override {
         WattScreen::SetUp();
         char tmpl[] = "/tmp/kavex_wattprint_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
         std::snprintf(dialogs::diskset.path, sizeof dialogs::diskset.path, "%s", dir.c_str());
-        setenv("KAVEX_LPT1", (dir / "lpt1").c_str(), 1);
+        mapped = std::make_unique<MappedPorts>(dir);
     }
     void TearDown() override {
-        unsetenv("KAVEX_LPT1");
+        mapped.reset();
         fs::remove_all(dir);
         WattScreen::TearDown();
     }
