@@ -11,6 +11,7 @@
 #include "dialogs/printer_settings.h"
 #include "job_keys.h"
 #include "platform/cp437.h"
+#include "platform/ports.h"
 #include "tool/box.h"
 #include "tool/output.h"
 #include "watt/report.h"
@@ -206,6 +207,7 @@ TEST_F(WattReport, PrinterFailuresAreClear) {
         const char* row14;  // the not-ready prompt, or "" for an error window
         const char* row16;
     } cases[] = {
+        {"", " Printer not ready", ""},  // the default device, not there
         {(dir / "no" / "dir" / "x").string(), " Printer not ready", ""},
         {dir.string(), " Printer not ready", ""},
         {"|no-such-spooler-kavex -d office", " Printer not ready", ""},
@@ -214,6 +216,8 @@ TEST_F(WattReport, PrinterFailuresAreClear) {
         {"|dd of=" + (dir / "no" / "x").string() + " status=none", "", " Print spooler failed with status 1: dd"},
     };
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const std::string devices = dir.string();
+    platform::device_root = devices.c_str();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.port);
         setenv("KAVEX_LPT1", c.port.c_str(), 1);
@@ -230,6 +234,8 @@ TEST_F(WattReport, PrinterFailuresAreClear) {
                 << platform::Headless::row_text(16);
         }
     }
+    platform::device_root = "/dev";
+    EXPECT_FALSE(fs::exists(dir / "lp0"));  // never made in the device's place
 }
 
 TEST_F(WattReport, PrintsToDisk) {

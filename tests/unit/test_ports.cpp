@@ -31,6 +31,7 @@ struct Ports : ::testing::Test {
         platform::release_port();
         unsetenv("KAVEX_LPT1");
         platform::port_timeout_ms = 5000;
+        platform::device_root = "/dev";
         fs::remove_all(dir);
     }
     static void map_lpt1(const std::string& to) { setenv("KAVEX_LPT1", to.c_str(), 1); }
@@ -92,6 +93,48 @@ TEST_F(Ports, Readiness) {
     }
     // Nothing was made by asking.
     EXPECT_FALSE(fs::exists(dir / "new.prn"));
+}
+
+TEST_F(Ports, ADeviceIsNeverMadeOrWrittenAsAPlainFile) {
+    const std::string root = (dir / "dev").string();
+    fs::create_directory(root);
+    platform::device_root = root.c_str();
+    std::ofstream(root + "/lp1") << "left by someone";
+    fs::create_directory(root + "/ttyS1");
+    struct Case {
+        int port;
+        const char* variable;  // KAVEX_ value, "" for the default device
+        const char* path;      // what the port leads to
+    } cases[] = {
+        {0, "", "/lp0"},                    // missing
+        {1, "", "/lp1"},                    // a plain file
+        {2, "", "/ttyS0"},                  // missing
+        {3, "", "/ttyS1"},                  // a directory
+        {2, "/ttyS9", "/ttyS9"},            // a device path the user gave, missing
+        {1, "/./lp1", "/./lp1"},            // and one that is a plain file
+    };
+    const char* variables[] = {"KAVEX_LPT1", "KAVEX_LPT2", "KAVEX_COM1", "KAVEX_COM2"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(platform::port_name(c.port)) + " " + c.path);
+        setenv(variables[c.port], *c.variable ? (root + c.variable).c_str() : "", 1);
+        EXPECT_EQ(platform::port_target(c.port).where, root + c.path);
+        EXPECT_FALSE(platform::port_ready(c.port));
+        OutStream out;
+        EXPECT_FALSE(platform::open_port(c.port, out));
+        unsetenv(variables[c.port]);
+    }
+    EXPECT_FALSE(fs::exists(root + "/lp0"));
+    EXPECT_FALSE(fs::exists(root + "/ttyS0"));
+    EXPECT_FALSE(fs::exists(root + "/ttyS9"));
+    EXPECT_EQ(contents(root + "/lp1"), "left by someone");
+
+    // A character device there is the printer; the USB one first.
+    fs::create_directory(root + "/usb");
+    fs::create_symlink("/dev/null", root + "/usb/lp0");
+    EXPECT_EQ(platform::port_target(0).where, root + "/usb/lp0");
+    ASSERT_TRUE(platform::port_ready(0));
+    OutStream out;
+    EXPECT_EQ(job("text", out), OutStatus::ok);
 }
 
 TEST_F(Ports, FifoIsReadyOnlyWithAReaderAndKeepsItForTheJob) {
