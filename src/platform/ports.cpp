@@ -4,6 +4,7 @@
 #include <linux/lp.h>
 #include <signal.h>
 #include <spawn.h>
+#include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,9 @@ namespace {
 
 constexpr const char* NAMES[PORT_COUNT] = {"LPT1", "LPT2", "COM1", "COM2"};
 constexpr const char* VARIABLES[PORT_COUNT] = {"KAVEX_LPT1", "KAVEX_LPT2", "KAVEX_COM1", "KAVEX_COM2"};
+
+// A stored port out of range is LPT1.
+int port_index(int port) { return port >= 0 && port < PORT_COUNT ? port : 0; }
 
 // The descriptor port_ready opened, kept so that a FIFO's reader does not
 // see the end of its input before the job has begun.
@@ -123,7 +127,7 @@ bool spawn_spooler(const std::string& command, OutStream& out) {
 
 }  // namespace
 
-const char* port_name(int port) { return port >= 0 && port < PORT_COUNT ? NAMES[port] : NAMES[0]; }
+const char* port_name(int port) { return NAMES[port_index(port)]; }
 
 std::vector<std::string> split_words(const std::string& command) {
     std::vector<std::string> words;
@@ -138,7 +142,7 @@ std::vector<std::string> split_words(const std::string& command) {
 }
 
 PortTarget port_target(int port) {
-    if (port < 0 || port >= PORT_COUNT) port = 0;
+    port = port_index(port);
     const char* v = std::getenv(VARIABLES[port]);
     if (v && *v) {
         if (v[0] == '|') return {PortKind::spooler, v + 1, true};
@@ -151,6 +155,18 @@ PortTarget port_target(int port) {
         return {PortKind::path, ::access(usb.c_str(), F_OK) == 0 ? usb : dev + "/lp" + digit, false};
     }
     return {PortKind::path, dev + (port == 2 ? "/ttyS0" : "/ttyS1"), false};
+}
+
+std::string charset_variable(int port) { return std::string(VARIABLES[port_index(port)]) + "_CHARSET"; }
+
+PortCharset port_charset(int port) {
+    const char* v = std::getenv(charset_variable(port).c_str());
+    if (v && *v) {
+        if (::strcasecmp(v, "cp437") == 0) return PortCharset::cp437;
+        if (::strcasecmp(v, "utf-8") == 0 || ::strcasecmp(v, "utf8") == 0) return PortCharset::utf8;
+        return PortCharset::invalid;
+    }
+    return port_target(port).kind == PortKind::spooler ? PortCharset::utf8 : PortCharset::cp437;
 }
 
 void release_port() {

@@ -24,6 +24,15 @@ struct PortTarget {
 // /dev/lp0; LPT2 likewise with 1; COM1 /dev/ttyS0; COM2 /dev/ttyS1), or what
 // KAVEX_LPT1 … KAVEX_COM2 name: a path, or "|command args" for a spooler.
 PortTarget port_target(int port);
+// What a port's job is written in: a spooler gets UTF-8 with "\n" line
+// ends, as the disk files do, a device or plain file CP437 with CR LF;
+// KAVEX_LPT1_CHARSET … KAVEX_COM2_CHARSET, "cp437" or "utf-8", choose
+// otherwise. invalid when that variable holds anything else.
+enum class PortCharset { cp437, utf8, invalid };
+PortCharset port_charset(int port);
+// "KAVEX_LPT1_CHARSET" for port 0, and so on.
+std::string charset_variable(int port);
+
 // Where the default devices are looked for: "/dev". A seam for tests.
 extern const char* device_root;
 

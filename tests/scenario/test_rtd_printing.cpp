@@ -198,6 +198,41 @@ TEST_F(RtdPrinting, PrinterGetsCp437AndCrLf) {
     EXPECT_EQ(nwind, 0);  // the Esc notice is gone
 }
 
+TEST_F(RtdPrinting, ASpoolerGetsTheDiskFilesText) {
+    table('C', 1, 10.0f, 32, 212);
+    rtd::print_to_disk();
+    const std::string disk = contents(dir / "NONAME.RTD");
+    ASSERT_NE(disk.find(" R  (Ω)   T (°C)"), std::string::npos);
+    const std::string spooler = "|dd of=" + (dir / "spooled").string() + " status=none";
+    struct Case {
+        std::string port, charset;
+        std::string expected;
+    } cases[] = {
+        {spooler, "", disk},  // UTF-8, "\n" and form feeds
+        {spooler, "cp437", contents(dir / "lpt1")},
+        {(dir / "lpt1").string(), "utf-8", disk},
+        {(dir / "lpt1").string(), "UTF8", disk},
+    };
+    // What a plain file gets by default, for the raw spooler's case.
+    EXPECT_EQ(print_job({}), 0);
+    cases[1].expected = contents(dir / "lpt1");
+    ASSERT_NE(cases[1].expected.find("\r\n"), std::string::npos);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port + " " + c.charset);
+        setenv("KAVEX_LPT1", c.port.c_str(), 1);
+        setenv("KAVEX_LPT1_CHARSET", c.charset.c_str(), 1);
+        EXPECT_EQ(print_job({}), 0);
+        EXPECT_EQ(contents(dir / (c.port[0] == '|' ? "spooled" : "lpt1")), c.expected);
+        EXPECT_EQ(nwind, 0);
+    }
+    // Anything else is said before the port is tried.
+    setenv("KAVEX_LPT1_CHARSET", "latin1", 1);
+    fs::remove(dir / "lpt1");
+    EXPECT_EQ(print_job({}), -1);
+    EXPECT_TRUE(shows(16, " KAVEX_LPT1_CHARSET must be cp437 or utf-8"));
+    EXPECT_FALSE(fs::exists(dir / "lpt1"));
+    unsetenv("KAVEX_LPT1_CHARSET");
+}
 
 TEST_F(RtdPrinting, EscStopsALongJobWithinOnePiece) {
     table('C', 0, 0.1f, -328, 1562);

@@ -196,9 +196,12 @@ TEST_F(WattReport, PrintsToAPortMappedToAFileOrASpooler) {
     EXPECT_EQ(text.substr(text.size() - 3), "\f\r\n");
     EXPECT_EQ(tool::nwind, 0);
 
+    // A spooler gets what a disk file gets: UTF-8 with "\n".
     setenv("KAVEX_LPT1", ("|dd of=" + (dir / "spooled").string() + " status=none").c_str(), 1);
     EXPECT_EQ(loop({KEY_F5, 'p', 'b'}), -1);
-    EXPECT_EQ(contents(dir / "spooled"), text);
+    EXPECT_EQ(loop({KEY_F5, 'd', 'p'}), -1);
+    EXPECT_EQ(contents(dir / "spooled"), contents(dir / "NONAME.PRT"));
+    EXPECT_NE(contents(dir / "spooled").find("Ambient temp, °F:"), std::string::npos);
 }
 
 TEST_F(WattReport, PrinterFailuresAreClear) {

@@ -12,7 +12,10 @@ public:
         for (int i = 0; i < 4; ++i) setenv(VARIABLES[i], (dir / FILES[i]).c_str(), 1);
     }
     ~MappedPorts() {
-        for (const char* v : VARIABLES) unsetenv(v);
+        for (const char* v : VARIABLES) {
+            unsetenv(v);
+            unsetenv((std::string(v) + "_CHARSET").c_str());
+        }
     }
     MappedPorts(const MappedPorts&) = delete;
     MappedPorts& operator=(const MappedPorts&) = delete;

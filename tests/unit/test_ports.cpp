@@ -73,6 +73,36 @@ TEST_F(Ports, DefaultsAndVariables) {
     unsetenv("KAVEX_COM2");
 }
 
+TEST_F(Ports, EachKindOfPortGetsItsCharacterSet) {
+    using platform::PortCharset;
+    struct Case {
+        const char* target;
+        const char* charset;  // KAVEX_LPT1_CHARSET, "" for none
+        PortCharset expected;
+    } cases[] = {
+        {"|lp -d office", "", PortCharset::utf8},
+        {"/tmp/x.prn", "", PortCharset::cp437},
+        {"", "", PortCharset::cp437},  // the device
+        {"|lp -d raw", "cp437", PortCharset::cp437},
+        {"/tmp/x.prn", "utf-8", PortCharset::utf8},
+        {"/tmp/x.prn", "UTF8", PortCharset::utf8},
+        {"|lp", "latin1", PortCharset::invalid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " " + c.charset);
+        map_lpt1(c.target);
+        setenv("KAVEX_LPT1_CHARSET", c.charset, 1);
+        EXPECT_EQ(platform::port_charset(0), c.expected);
+    }
+    unsetenv("KAVEX_LPT1_CHARSET");
+    unsetenv("KAVEX_LPT1");
+    EXPECT_EQ(platform::charset_variable(3), "KAVEX_COM2_CHARSET");
+    setenv("KAVEX_COM2_CHARSET", "utf-8", 1);
+    EXPECT_EQ(platform::port_charset(3), PortCharset::utf8);  // each port its own
+    EXPECT_EQ(platform::port_charset(0), PortCharset::cp437);
+    unsetenv("KAVEX_COM2_CHARSET");
+}
+
 TEST_F(Ports, Readiness) {
     struct Case {
         std::string target;
