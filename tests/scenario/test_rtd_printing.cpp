@@ -1,7 +1,12 @@
 // The table on paper and on disk: layouts, the printer job, its Esc stop and
 // paper pause, and the print-to-disk file.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +19,7 @@
 #include "dialogs/printer_settings.h"
 #include "job_keys.h"
 #include "platform/cp437.h"
+#include "platform/out_stream.h"
 #include "rtd/print_menu.h"
 #include "rtd/table_print.h"
 #include "rtd_fixture.h"
@@ -255,6 +261,63 @@ TEST_F(RtdPrinting, EscStopsALongJobWithinOnePiece) {
     std::string full = contents(dir / "lpt1");
     EXPECT_GT(full.size(), 200000u);
     EXPECT_EQ(full.compare(0, text.size() - 2, text, 0, text.size() - 2), 0);
+}
+
+TEST_F(RtdPrinting, EscStopsAJobThatAFullDeviceHolds) {
+    table('C', 0, 0.1f, -328, 1562);
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // a device that takes nothing
+    ASSERT_GE(reader, 0);
+    const int size = fcntl(reader, F_SETPIPE_SZ, 4096);
+    ASSERT_GT(size, 0);
+    setenv("KAVEX_LPT1", fifo.c_str(), 1);
+    platform::port_timeout_ms = 3000;  // far longer than an Esc may take
+    // Esc once the job waits: every piece adds to the pipe, so two looks
+    // that find it as full as before come from the wait.
+    int before = -1;
+    KeysWhen keys({KEY_ESC}, [&] {
+        int queued = 0;
+        if (ioctl(reader, FIONREAD, &queued) != 0) return false;
+        const bool waiting = queued == before && queued > size / 2;
+        before = queued;
+        return waiting;
+    });
+    close_all_windows();
+    EXPECT_EQ(keys.run([] { dialogs::print_to_printer(rtd::print_to_output); }), 0);
+    EXPECT_EQ(keys.keys_left(), 0u);
+    EXPECT_EQ(nwind, 0);  // no " Printer not ready: printing stopped"
+    platform::port_timeout_ms = 5000;
+    close(reader);
+}
+
+TEST_F(RtdPrinting, EscStopsTheWaitForASpoolerThatRunsOn) {
+    table('C', 1, 10.0f, 32, 212);
+    rtd::print_to_disk();
+    // A spooler that takes the whole job, says so, and then runs on.
+    const fs::path script = dir / "slow";
+    std::ofstream(script) << "#!/bin/sh\ncat > \"$1\"\necho $$ > \"$2.new\" && mv \"$2.new\" \"$2\"\nexec sleep 30\n";
+    fs::permissions(script, fs::perms::owner_all);
+    setenv("KAVEX_LPT1", ("|" + script.string() + " " + (dir / "got").string() + " " + (dir / "pid").string()).c_str(), 1);
+    platform::spooler_wait_ms = 3000;
+    KeysWhen keys({KEY_ESC}, [&] { return fs::exists(dir / "pid"); });
+    close_all_windows();
+    EXPECT_EQ(keys.run([] { dialogs::print_to_printer(rtd::print_to_output); }), 0);
+    platform::spooler_wait_ms = 10000;
+    EXPECT_EQ(keys.keys_left(), 0u);
+    EXPECT_EQ(nwind, 0);  // no " Print spooler still busy"
+    EXPECT_EQ(contents(dir / "got"), contents(dir / "NONAME.RTD"));
+
+    // Left to finish, never killed; reaped once it ends, no later job needed.
+    pid_t pid = std::stoi(contents(dir / "pid"));
+    EXPECT_EQ(kill(pid, 0), 0);
+    kill(pid, SIGKILL);
+    bool reaped = false;
+    for (int i = 0; i < 500 && !reaped; ++i) {
+        reaped = kill(pid, 0) != 0 && errno == ESRCH;  // a zombie still answers
+        if (!reaped) usleep(10000);
+    }
+    EXPECT_TRUE(reaped);
 }
 
 TEST_F(RtdPrinting, SingleSheetsPauseBetweenPages) {

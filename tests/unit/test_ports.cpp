@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,7 @@ struct Ports : ::testing::Test {
         platform::release_port();
         unsetenv("KAVEX_LPT1");
         platform::port_timeout_ms = 5000;
+        platform::spooler_wait_ms = 10000;
         platform::device_root = "/dev";
         fs::remove_all(dir);
     }
@@ -226,6 +229,23 @@ TEST_F(Ports, SpoolerFailuresAreReported) {
     map_lpt1("|no-such-spooler-kavex");
     OutStream none;
     EXPECT_FALSE(platform::open_port(0, none));
+}
+
+TEST_F(Ports, SpoolersLeftToFinishAreReapedAsTheyEnd) {
+    map_lpt1("|sleep 0.2");
+    platform::spooler_wait_ms = 0;
+    for (int i = 0; i < 9; ++i) {
+        OutStream out;
+        EXPECT_EQ(job("x", out), OutStatus::spooler_busy);
+    }
+    // None stays a zombie, the ninth included, though no job follows.
+    bool all_reaped = false;
+    for (int i = 0; i < 500 && !all_reaped; ++i) {
+        siginfo_t info{};
+        all_reaped = waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD;
+        if (!all_reaped) usleep(10000);
+    }
+    EXPECT_TRUE(all_reaped);
 }
 
 TEST_F(Ports, DeviceThatIsFull) {
