@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "../support/mapped_ports.h"
+#include "../support/page_lines.h"
 #include "dialogs/filename.h"
 #include "dialogs/print_channel.h"
 #include "dialogs/printer_settings.h"
@@ -113,6 +114,11 @@ TEST_F(RtdPrinting, PagesFollowTheSettings) {
         {132, 66, 'C', 0, 6, 50, 4, " -200.0   18.520"},
         {50, 30, 'F', 0, 2, 10, 95, "                "},  // from −330 °F: the two cells below −328 blank
         {20, 15, 'C', 1, 1, 10, 0, nullptr},  // R→T: pages of resistance; fewer than 21 lines still one block
+        {20, 16, 'C', 0, 1, 10, 0, nullptr},
+        {80, 20, 'C', 0, 4, 10, 0, nullptr},
+        {80, 21, 'C', 0, 4, 10, 0, nullptr},
+        {80, 31, 'C', 0, 4, 10, 0, nullptr},
+        {80, 32, 'C', 0, 4, 20, 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.chars) + "x" + std::to_string(c.lines) + c.unit);
@@ -126,8 +132,12 @@ TEST_F(RtdPrinting, PagesFollowTheSettings) {
         }
         EXPECT_GT(pages, 0);
         EXPECT_EQ(text.back(), '\f');
+        // Every page within its length: 15 lines hold the five heading
+        // lines and ten rows, without the empty line after them.
+        for (int got : page_lines(text)) EXPECT_LE(got, c.lines);
         auto lines = lines_of(text.substr(0, text.find('\f')));
-        ASSERT_EQ(lines.size(), 5u + static_cast<size_t>(c.rows) + static_cast<size_t>(c.rows) / 10);
+        const size_t gaps = c.lines == 15 ? 0 : static_cast<size_t>(c.rows) / 10;
+        ASSERT_EQ(lines.size(), 5u + static_cast<size_t>(c.rows) + gaps);
         EXPECT_EQ(lines[3].size(), 20 * c.columns);  // the headings, one a column
         EXPECT_EQ(lines[5].size(), 20 * c.columns - 4);
         if (c.first_cell) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "../support/mapped_ports.h"
+#include "../support/page_lines.h"
 #include "dialogs/filename.h"
 #include "dialogs/print_channel.h"
 #include "dialogs/printer_settings.h"
@@ -96,6 +97,19 @@ TEST_F(WattReport, BlocksPagesAndTotals) {
         dialogs::printset.chars = static_cast<int16_t>(c.chars);
         dialogs::printset.lines = static_cast<int16_t>(c.lines);
         EXPECT_EQ(shape(report()), c.shape);
+    }
+}
+
+TEST_F(WattReport, NoPageHasMoreLinesThanSet) {
+    for (int lines : {30, 31, 41, 42, 43, 50, 51, 52, 53, 63, 64, 65, 66, 67, 70, 90, 999}) {
+        for (int n : {1, 5, 6, 11, 15, 40}) {
+            SCOPED_TRACE(std::to_string(n) + " columns, " + std::to_string(lines) + " lines");
+            watt::reset_program();
+            columns(n);
+            dialogs::printset.chars = 50;
+            dialogs::printset.lines = static_cast<int16_t>(lines);
+            for (int got : page_lines(report())) EXPECT_LE(got, lines);
+        }
     }
 }
 
