@@ -56,7 +56,9 @@ constexpr int STOP_SLICE_MS = 50;
 
 // Spoolers whose wait ran out or was stopped, reaped by the SIGCHLD handler
 // as they end (0 marks a free slot). Only these are waited for there, so a
-// spooler that a stream still waits for keeps its status for it.
+// spooler that a stream still waits for keeps its status for it. A slot is
+// free again once its spooler has ended, so only 64 stalled at once would
+// leave one out.
 std::atomic<pid_t> lingering[64];
 struct sigaction before_handler {};
 bool handler_installed = false;

@@ -102,7 +102,7 @@ TEST_F(WattReport, BlocksPagesAndTotals) {
 
 TEST_F(WattReport, NoPageHasMoreLinesThanSet) {
     for (int lines : {30, 31, 41, 42, 43, 50, 51, 52, 53, 63, 64, 65, 66, 67, 70, 90, 999}) {
-        for (int n : {1, 5, 6, 11, 15, 40}) {
+        for (int n : {1, 5, 6, 11, 15, watt::MAXCOL}) {
             SCOPED_TRACE(std::to_string(n) + " columns, " + std::to_string(lines) + " lines");
             watt::reset_program();
             columns(n);
