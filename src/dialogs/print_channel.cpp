@@ -137,6 +137,11 @@ void end_escape() {
 }
 
 void print_to_printer(document_writer writer) {
+    const platform::PortCharset charset = platform::port_charset(printset.port);
+    if (charset == platform::PortCharset::invalid) {
+        report(" " + platform::charset_variable(printset.port) + " must be cp437 or utf-8");
+        return;
+    }
     if (!printer_ready()) {
         platform::release_port();
         return;
@@ -146,8 +151,11 @@ void print_to_printer(document_writer writer) {
         tool::error_msg(" Cannot open printer");
         return;
     }
-    // What a printer takes: CP437 bytes with CR LF line ends.
-    tool::StreamOutput out(stream, tool::LineEnd::crlf, tool::Charset::cp437, false);
+    // A printer takes CP437 bytes with CR LF line ends; a spooler's text
+    // filter reads UTF-8 with "\n", as the disk files have it.
+    const bool utf8 = charset == platform::PortCharset::utf8;
+    tool::StreamOutput out(stream, utf8 ? tool::LineEnd::lf : tool::LineEnd::crlf,
+                           utf8 ? tool::Charset::utf8 : tool::Charset::cp437, false);
     job = &out;
     start_escape();
     writer(out, 1);

@@ -47,7 +47,7 @@ float page_base(float first, float incr) {
 }
 
 void print_page(tool::Output& out, settings& set, const table& tb, float* first, float* last, int known,
-                int charcols, int blocks) {
+                int charcols, int blocks, bool gap_after_last) {
     const int ncols = (charcols + 2) / 20;
     const int n = page_values(charcols, blocks);
     const float incr = set.incr;
@@ -67,7 +67,7 @@ void print_page(tool::Output& out, settings& set, const table& tb, float* first,
                 out.put(c < ncols - 1 ? GAP : "\n");
             }
         }
-        out.put("\n");
+        if (b < blocks - 1 || gap_after_last) out.put("\n");
     }
 }
 

@@ -15,8 +15,10 @@ int page_values(int charcols, int blocks);
 // multiple of ten steps. Cell k holds base + k × incr (32-bit).
 float page_base(float first, float incr);
 
+// gap_after_last: the empty line after the last block (left out where a
+// printed page has no room for it).
 void print_page(tool::Output& out, settings& set, const table& tb, float* first, float* last, int known,
-                int charcols, int blocks);
+                int charcols, int blocks, bool gap_after_last = true);
 void print_pair(double lvalue, tool::Output& out, settings& set, const table& tb);
 
 // The right-hand value of the pair for lvalue, in the unit shown; false when

@@ -21,6 +21,10 @@ namespace {
 
 using dialogs::printset;
 
+// The title, the table's line and the headings, each with its empty line
+// but the first.
+constexpr int PAGE_HEAD_LINES = 5;
+
 constexpr dialogs::print_layout LAYOUT = {
     {18, 5, 47, 12, 19, 6},
     {20, 9, 51, 11, 46, 10},
@@ -72,8 +76,10 @@ void print_to_output(tool::Output& out, int dest) {
     const table& tb = table_list[t];
     const int cols = (printset.chars + 2) / 20;
     // Fewer than 21 lines would give pages of no rows, and the job would
-    // never end: such a page holds one block.
+    // never end: such a page holds one block, without the empty line after
+    // it where the page has no room (5 heading lines and 10 rows fill 15).
     const int blocks = std::max(1, (printset.lines - 10) / 11);
+    const bool gap_after_last = PAGE_HEAD_LINES + blocks * 11 <= printset.lines;
     float first = curset.min;
     float last = first;
     while (first - 0.0001f <= curset.max && !out.ended()) {
@@ -86,7 +92,7 @@ void print_to_output(tool::Output& out, int dest) {
             out.print("%7g Ω at 0°C  Custom TCR\n\n"_cp, static_cast<double>(tb.r0));
         for (int c = 0; c < cols; ++c) out.print("%20s", header_string());
         out.put("\n\n");
-        print_page(out, curset, tb, &first, &last, 0, printset.chars, blocks);
+        print_page(out, curset, tb, &first, &last, 0, printset.chars, blocks, gap_after_last);
         out.put("\f");
         if (out.ended()) break;
         if (dest == 1 && printset.paper == 0 && curset.max > last) {

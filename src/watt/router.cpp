@@ -103,10 +103,13 @@ void router() {
             if (c < firstcol) c = firstcol;
             if (c > firstcol + 4) c = firstcol + 4;
             break;
-        case KEY_F5:
+        case KEY_F5: {
+            const worksheet_mark before;
             print_table();
             clear_msg();
+            if (before.altered()) anychange = 1;  // the print settings are saved with the worksheet
             break;
+        }
         case KEY_F6: {
             const worksheet_mark before;
             choose_units();

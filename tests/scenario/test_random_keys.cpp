@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "../support/mapped_ports.h"
 #include "platform/headless.h"
 #include "rtd/program.h"
 #include "tool/box.h"
@@ -45,16 +47,17 @@ std::vector<int> random_keys(unsigned seed, size_t n, bool with_exit) {
 
 struct RandomKeys : ::testing::Test {
     fs::path dir, back;
+    std::unique_ptr<MappedPorts> mapped;  // the keys may choose any port
     void SetUp() override {
         char tmpl[] = "/tmp/kavex_keys_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
         back = fs::current_path();
         fs::current_path(dir);  // whatever gets saved or printed lands here
-        setenv("KAVEX_LPT1", (dir / "printer").c_str(), 1);
+        mapped = std::make_unique<MappedPorts>(dir);
     }
     void TearDown() override {
-        unsetenv("KAVEX_LPT1");
+        mapped.reset();
         fs::current_path(back);
         fs::remove_all(dir);
         watt::reset_program();
