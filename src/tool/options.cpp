@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "platform/terminal.h"
+#include "tool/scan.h"
 
 namespace tool {
 
@@ -59,16 +60,9 @@ bool OptionScanner::peek(std::string& v) const {
 }
 
 bool parse_number(const std::string& s, double& v) {
-    const char* p = s.c_str();
-    while (*p == ' ' || *p == '\t') ++p;
-    // Plain decimal numbers only: no hexadecimal, infinity or NaN.
-    for (const char* q = p; *q; ++q)
-        if (std::strchr("xXiInN", *q)) return false;
-    char* end = nullptr;
-    errno = 0;
-    double x = std::strtod(p, &end);
-    if (end == p || !only_blanks(end) || errno == ERANGE || !std::isfinite(x)) return false;
-    v = x;
+    std::optional<double> x = read_number(s);
+    if (!x || !std::isfinite(*x)) return false;
+    v = *x;
     return true;
 }
 

@@ -39,11 +39,12 @@ private:
     std::string current_, inline_value_;
 };
 
-// The number s holds, whole (blanks around it allowed); false when s holds
-// anything else, or a number out of range.
+// The number s holds, whole (blanks around it allowed; a decimal point or
+// a decimal comma, as read_number takes it); false when s holds anything
+// else, or a number out of range.
 bool parse_number(const std::string& s, double& v);
 bool parse_whole(const std::string& s, long& v);
-// Numbers separated by commas, exactly n of them.
+// Numbers separated by commas, exactly n of them (so each with a point).
 bool parse_numbers(const std::string& s, size_t n, std::vector<double>& v);
 
 // Whether any argument before "--" is one of these long options (also
