@@ -217,28 +217,51 @@ void apply_settings(const Request& q) {
 
 std::string temperature_name() { return curset.unit == 'F' ? "temperature_F" : "temperature_C"; }
 
-void write_table(tool::Output& out, const Request& q) {
-    if (!q.format) {
-        print_single_column(out);
-        return;
-    }
+// The left value in its unit, as the messages name it (in ASCII, whatever
+// the locale).
+std::string left_value(float v) {
+    char s[48];
+    std::snprintf(s, sizeof s, "%.1f %s", static_cast<double>(v),
+                  curset.type != 0 ? "ohms" : curset.unit == 'F' ? "degrees F" : "degrees C");
+    return s;
+}
+
+// The rows of the screen's pages; a row the equations leave blank is an
+// empty field. Gives the row the table was cut before, if any.
+std::optional<float> write_rows(tool::Output& out, const Request& q) {
     std::vector<std::string> names = {temperature_name(), "resistance_ohm"};
     if (curset.type != 0) std::swap(names[0], names[1]);
     tool::RecordWriter w(out, *q.format, names);
     const table& tb = table_list[t];
     const int digits = q.digits.value_or(DEFAULT_DIGITS);
     char left[32], right[64];
+    std::optional<float> cut;
     for (float v : single_column_values()) {
         if (out.ended()) break;
-        std::snprintf(left, sizeof left, "%.1f", static_cast<double>(v));
         double r = 0;
-        if (pair_value(v, curset, tb, &r))
+        const Cell cell = pair_value(v, curset, tb, &r);
+        if (cell == Cell::past_limit) {
+            cut = v;
+            break;
+        }
+        std::snprintf(left, sizeof left, "%.1f", static_cast<double>(v));
+        if (cell == Cell::value)
             std::snprintf(right, sizeof right, "%.*f", digits, r);
         else
             right[0] = '\0';
         w.row({{left, true}, {right, true}});
     }
     w.finish();
+    return cut;
+}
+
+void write_table(tool::Output& out, const Request& q, std::ostream& err) {
+    const std::optional<float> cut = q.format ? write_rows(out, q) : print_single_column(out);
+    // The pages' limit is kept so that the rows are the screen's; a script
+    // is told that the range it asked for was not all written.
+    if (cut)
+        err << "rtd: the table stops before " << left_value(*cut)
+            << ": the screen's pages show no resistance above 9999 ohms\n";
 }
 
 // Writes one conversion; false when the value is refused (its result empty).
@@ -353,7 +376,7 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out, std:
     else if (q.convert != Convert::none)
         status = write_conversions(dest.out(), q, err, in);
     else
-        write_table(dest.out(), q);
+        write_table(dest.out(), q, err);
     dest.finish_or_stop(q.output);
     return status;
 }

@@ -1,6 +1,7 @@
 // The table program without its screen: command lines and what they write,
 // the same numbers as the screen's pages and files, custom curves, and the
 // usage errors with their exit status.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -26,12 +27,15 @@ struct RtdBatch : RtdScreen {
             return rtd::batch_main(args, out, err, in);
         });
     }
-    // The screen's pages from the first value to the last of the current
-    // settings, as left value → right value, both as the cells show them.
-    static std::map<std::string, std::string> screen_cells() {
-        std::map<std::string, std::string> cells;
+    // The screen's pages for the current settings, PgDn after PgDn as the
+    // command loop pages them, as left value → right value in the order of
+    // the left values, both as the cells show them.
+    static std::map<double, std::pair<std::string, std::string>> screen_cells() {
+        std::map<double, std::pair<std::string, std::string>> cells;
+        rtd::set_min_max();
         float first = rtd::curset.min, last = first;
-        while (first - 0.0001f <= rtd::curset.max) {
+        for (;;) {
+            rtd::set_min_max();
             tool::TextOutput page;
             rtd::print_page(page, rtd::curset, rtd::table_list[rtd::t], &first, &last, 0, 80, 2);
             std::istringstream lines(page.text);
@@ -39,10 +43,12 @@ struct RtdBatch : RtdScreen {
                 for (size_t at = 0; at + 16 <= l.size(); at += 20) {
                     std::istringstream cell(l.substr(at, 16));
                     std::string left, right;
-                    if (cell >> left >> right) cells[left] = right;
+                    if (cell >> left >> right) cells[std::stod(left)] = {left, right};
                 }
+            if (!(last < rtd::curset.max - 0.0001f)) break;
             first = last + rtd::curset.incr;
         }
+        rtd::set_min_max();
         return cells;
     }
 };
@@ -65,12 +71,6 @@ TEST_F(RtdBatch, CommandLinesAndWhatTheyWrite) {
         // Resistance on the left; the range stays one of temperatures.
         {{"--table", "P1", "--type", "rt", "--from", "0", "--to", "1", "--format", "csv"},
          "resistance_ohm,temperature_C\n100.0,0.000\n101.0,2.560\n"},
-        // Past 9999 Ω the screen leaves the cell blank: so do the files.
-        {{"--table", "P1", "--r0", "2600", "--from", "820", "--to", "850", "--step", "10", "--format", "csv"},
-         "temperature_C,resistance_ohm\n820.0,9922.887\n830.0,\n840.0,\n850.0,\n"},
-        {{"--table", "P1", "--r0", "2600", "--from", "820", "--to", "850", "--step", "10"},
-         "Kavex Table PX\n T (°C)   R  (Ω)    \n  820.0 9922.887\n" + std::string(16, ' ') + "\n" +
-             std::string(16, ' ') + "\n" + std::string(16, ' ') + "\n"},
         {{"--table", "P1", "--temperature", "100", "0", "-40"}, "138.5055\n100\n84.27065\n"},
         {{"--table", "P1", "--unit", "F", "--temperature", "212", "--temperature=32"}, "138.5055\n100\n"},
         {{"--table", "P1", "--resistance", "138.5055", "--format", "csv", "--digits", "4"},
@@ -88,43 +88,87 @@ TEST_F(RtdBatch, CommandLinesAndWhatTheyWrite) {
     }
 }
 
-TEST_F(RtdBatch, EveryRowOfAFullTableIsWhatTheScreenShows) {
-    struct Setting {
+TEST_F(RtdBatch, ATableCutAtTheScreensLimitSaysWhereItStops) {
+    // Past 9999 Ω the screen's pages end the table: so do the files, and
+    // standard error says so.
+    struct Case {
         std::vector<std::string> args;
-        size_t rows;
-    } settings[] = {
-        {{"--table", "P1", "--step", "0.1"}, 10501},  // −200 … 850 °C
-        {{"--table", "PK", "--unit", "F"}, 1891},     // −328 … 1562 °F
-        {{"--table", "P1", "--type", "rt", "--step", "0.1"}, 0},
+        std::string out, err;
+    } cases[] = {
+        {{"--table", "P1", "--r0", "2600", "--from", "820", "--to", "850", "--step", "10", "--format", "csv"},
+         "temperature_C,resistance_ohm\n820.0,9922.887\n",
+         "rtd: the table stops before 830.0 degrees C: the screen's pages show no resistance above 9999 ohms\n"},
+        {{"--table", "P1", "--r0", "2600", "--from", "820", "--to", "850", "--step", "10"},
+         "Kavex Table PX\n T (°C)   R  (Ω)    \n  820.0 9922.887\n",
+         "rtd: the table stops before 830.0 degrees C: the screen's pages show no resistance above 9999 ohms\n"},
+        {{"--table", "P1", "--r0", "2600", "--type", "rt", "--from", "820", "--to", "850", "--step", "10",
+          "--format", "csv"},
+         "resistance_ohm,temperature_C\n9930.0,820.924\n9940.0,822.224\n9950.0,823.524\n9960.0,824.825\n"
+         "9970.0,826.127\n9980.0,827.429\n9990.0,828.732\n",
+         "rtd: the table stops before 10000.0 ohms: the screen's pages show no resistance above 9999 ohms\n"},
     };
-    for (Setting& s : settings) {
-        SCOPED_TRACE(s.args[1]);
-        s.args.insert(s.args.end(), {"--format", "csv"});
-        BatchResult r = rtd(s.args);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        BatchResult r = rtd(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST_F(RtdBatch, EveryTableHoldsExactlyTheRowsOfTheScreensPages) {
+    // Every catalogue table, unit, direction and step, and ranges that do
+    // not start or end on a step.
+    std::vector<std::vector<std::string>> runs;
+    for (const char* code : {"P1", "P5", "PK", "P2", "P9", "PL", "PIS", "C1", "N1", "NK", "N2", "F1", "F2", "H1"})
+        for (const char* unit : {"C", "F"})
+            for (const char* type : {"tr", "rt"})
+                for (const char* step : {"0.1", "1", "10"})
+                    runs.push_back({"--table", code, "--unit", unit, "--type", type, "--step", step});
+    runs.push_back({"--table", "P1", "--from", "-55", "--to", "155", "--step", "10"});
+    runs.push_back({"--table", "P1", "--unit", "F", "--from", "-3", "--to", "97", "--step", "10", "--type", "rt"});
+    runs.push_back({"--table", "P1", "--r0", "2600", "--step", "10"});  // cut at 9999 ohms
+    size_t rows_seen = 0;
+    for (std::vector<std::string> args : runs) {
+        std::string line;
+        for (const std::string& a : args) line += a + " ";
+        SCOPED_TRACE(line);
+        args.insert(args.end(), {"--format", "csv", "--digits", "3"});
+        BatchResult r = rtd(args);
         ASSERT_EQ(r.status, 0) << r.err;
         // The batch run left its settings in force: the screen's pages for them.
-        const std::map<std::string, std::string> cells = screen_cells();
+        const auto cells = screen_cells();
         std::istringstream lines(r.out);
         std::string l;
         std::getline(lines, l);  // the header
+        auto cell = cells.begin();
         size_t rows = 0, blank = 0;
         for (; std::getline(lines, l); ++rows) {
             const std::string left = l.substr(0, l.find(','));
             const std::string right = l.substr(l.find(',') + 1);
-            auto it = cells.find(left);
-            if (right.empty()) {
-                EXPECT_TRUE(it == cells.end()) << left;
+            EXPECT_GE(std::stod(left), rtd::curset.min) << left;
+            EXPECT_LE(std::stod(left), rtd::curset.max) << left;
+            if (right.empty()) {  // a cell the pages leave blank
+                EXPECT_TRUE(cell == cells.end() || cell->first > std::stod(left)) << l;
+                // Only where a range end lies beyond the curve.
+                EXPECT_TRUE(cell == cells.begin() || cell == cells.end()) << l;
                 ++blank;
-            } else {
-                ASSERT_TRUE(it != cells.end()) << left;
-                EXPECT_EQ(right, it->second) << left;
+                continue;
             }
+            ASSERT_TRUE(cell != cells.end()) << "a row past the pages: " << l;
+            ASSERT_EQ(left, cell->second.first) << "a row the pages do not show: " << l;
+            EXPECT_EQ(right, cell->second.second) << left;
+            ++cell;
         }
-        if (s.rows) {
-            EXPECT_EQ(rows, s.rows);
-        }
-        EXPECT_EQ(rows - blank, cells.size());
+        EXPECT_TRUE(cell == cells.end()) << "a row of the pages left out: " << cell->second.first;
+        EXPECT_LE(blank, 12u);
+        rows_seen += rows;
+        // The text table has the same rows.
+        args.resize(args.size() - 4);
+        BatchResult text = rtd(args);
+        EXPECT_EQ(static_cast<size_t>(std::count(text.out.begin(), text.out.end(), '\n')), rows + 2);
     }
+    EXPECT_GT(rows_seen, 200000u);
 }
 
 TEST_F(RtdBatch, SingleColumnRowsKeepTheScreensLastDigit) {
