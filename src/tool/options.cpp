@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "platform/charset.h"
 #include "platform/terminal.h"
 #include "tool/scan.h"
 
@@ -90,6 +91,13 @@ bool parse_numbers(const std::string& s, size_t n, std::vector<double>& v) {
     }
     return v.size() == n;
 }
+
+Encoding arg_encoding() {
+    static const Encoding e = encoding_of(platform::locale_charset());
+    return e;
+}
+
+std::string shown_arg(std::string_view s) { return shown_text(s, arg_encoding(), arg_encoding()); }
 
 bool has_option(int argc, char** argv, const std::vector<std::string>& names) {
     for (int i = 1; i < argc; ++i) {

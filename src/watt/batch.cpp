@@ -45,7 +45,8 @@ Request parse(const std::vector<std::string>& args) {
     while (s.next()) {
         const std::string o = s.current();
         if (!s.is_option()) {
-            if (!q.file.empty()) usage("one worksheet only, not '" + q.file + "' and '" + o + "'");
+            if (!q.file.empty())
+                usage("one worksheet only, not '" + tool::shown_arg(q.file) + "' and '" + tool::shown_arg(o) + "'");
             q.file = o;
             continue;
         }
@@ -55,14 +56,14 @@ Request parse(const std::vector<std::string>& args) {
             continue;
         }
         if (o != "--color" && std::find(BATCH_OPTIONS.begin(), BATCH_OPTIONS.end(), o) == BATCH_OPTIONS.end())
-            usage("unknown option '" + o + "'");
+            usage("unknown option '" + tool::shown_arg(o) + "'");
         if (o == "--color" && !s.has_inline_value()) usage("--color takes its mode after '=': --color=MODE");
         std::string v;
         if (!s.value(v) || v.empty()) usage("option " + o + " needs a value");
         long n = 0;
         if (o == "--color") {
             // Taken as the screen takes it, and then of no use here.
-            if (!platform::parse_color_mode(v)) usage("unknown colour mode in '" + o + "=" + v + "'");
+            if (!platform::parse_color_mode(v)) usage("unknown colour mode in '" + o + "=" + tool::shown_arg(v) + "'");
         } else if (o == "--format") {
             q.format = v == "text" ? std::nullopt : tool::record_format(v);
             if (v != "text" && !q.format) usage("--format is text, csv, tsv or json");
@@ -86,7 +87,7 @@ void read_worksheet(const std::string& file) {
     std::string bytes, problem;
     if (!dialogs::read_batch_file(file, bytes, problem)) bad(problem);
     wat_contents c = live_wat();
-    if (!decode_wat(bytes, c)) bad(file + " is not a Heater Sizer file");
+    if (!decode_wat(bytes, c)) bad(tool::shown_arg(file) + " is not a Heater Sizer file");
     commit_wat(c);
 }
 
@@ -221,7 +222,7 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out) {
     if (q.width) dialogs::printset.chars = static_cast<int16_t>(*q.width);
 
     tool::BatchOutput dest(std_out, false);
-    if (!q.output.empty() && !dest.open_file(q.output)) bad("cannot write " + q.output);
+    if (!q.output.empty() && !dest.open_file(q.output)) bad("cannot write " + tool::shown_arg(q.output));
     tool::Output& out = dest.out();
     if (q.totals)
         write_totals(out, q.format);

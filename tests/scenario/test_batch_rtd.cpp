@@ -16,6 +16,7 @@
 #include "rtd/rtdpage.h"
 #include "rtd/table_print.h"
 #include "rtd_fixture.h"
+#include "tool/options.h"
 #include "tool/output.h"
 
 namespace {
@@ -247,9 +248,81 @@ TEST_F(RtdBatch, ValuesReadALineAtATime) {
     EXPECT_EQ(r.status, 1);
     // A refused value keeps its line, so answers stay beside their questions.
     EXPECT_EQ(r.out, "138.5055\n100\n\n\n84.27065\n");
-    EXPECT_EQ(r.err, "rtd: 2000: value is out of table range\nrtd: 'abc' is not a number\n");
+    EXPECT_EQ(r.err, "rtd: 2000: value is out of table range\nrtd: not a number: abc\n");
     r = rtd({"--table", "P1", "--resistance", "100", "-", "--format", "csv"}, "138.5055\n");
     EXPECT_EQ(r.out, "resistance_ohm,temperature_C\n100,0\n138.5055,100\n");
+}
+
+TEST_F(RtdBatch, ANumberIsReadAsTheScreensReadIt) {
+    // A decimal comma is a decimal point, in every number an option takes;
+    // the answer's question is written with the point.
+    EXPECT_EQ(rtd({"--table", "P1", "--temperature", "123,4", "123.4", "--format", "csv"}).out,
+              "temperature_C,resistance_ohm\n123.4,147.349\n123.4,147.349\n");
+    EXPECT_EQ(rtd({"--table", "P1", "--r0", "100,5", "--temperature", "0"}).out, "100.5\n");
+    EXPECT_EQ(rtd({"--table", "P1", "--step", "0,1", "--from", "0", "--to", "1", "--format", "csv"}).out.substr(0, 53),
+              "temperature_C,resistance_ohm\n0.0,100.000\n0.1,100.039\n");
+    for (const char* refused : {"3kg", "1,2,3", "1.5.0", "two", "0x10", "nan", "1 5"}) {
+        SCOPED_TRACE(refused);
+        BatchResult r = rtd({"--table", "P1", "--temperature", refused});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "\n");
+        EXPECT_EQ(r.err, std::string("rtd: not a number: ") + refused + "\n");
+    }
+}
+
+TEST_F(RtdBatch, ARefusedConversionIsNeverAValue) {
+    // The ITS-90 deviations 1,1,1,1 give the equations' error value -1000.
+    BatchResult r = rtd({"--table", "PIS", "--its90", "1,1,1,1", "--temperature", "100", "--format", "json"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "[\n{\"temperature_C\":100,\"resistance_ohm\":null}\n]\n");
+    EXPECT_EQ(r.err, "rtd: 100: the curve gives no resistance for this temperature\n");
+
+    // No 8-character field here: a value beyond it is written whole.
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"--table", "P1", "--r0", "6000", "--temperature", "850"}, "23428.868\n"},
+        {{"--table", "P1", "--cvd", "0.0039083,-5.775e-7,0.05", "--temperature", "-100"}, "1000000060.339\n"},
+        {{"--table", "P1", "--r0", "6000", "--temperature", "850", "--format", "csv"},
+         "temperature_C,resistance_ohm\n850,23428.868\n"},
+        {{"--table", "P1", "--temperature", "0.001"}, "100.0004\n"},
+        {{"--table", "P1", "--resistance", "100.0001"}, "0\n"},  // quick calc's zero
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        r = rtd(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+    }
+}
+
+TEST_F(RtdBatch, InputIsNeverEchoedRaw) {
+    // Escape sequences, control bytes and text past its length are shown
+    // escaped and cut, on standard error and in the output alike; text in
+    // the locale's charset stays itself where it can.
+    const bool utf8 = tool::arg_encoding() == tool::Encoding::utf8;
+    const std::string degrees = utf8 ? "25\xc2\xb0" : "25\\xc2\\xb0";
+    const std::string long_line(100000, '7');
+    BatchResult r = rtd({"--table", "P1", "--temperature", "-", "--format", "csv"},
+                        "\x1b]0;owned\x07\n1\x7f\n25\xc2\xb0\n" + long_line + "x\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "rtd: not a number: \\x1b]0;owned\\x07\n"
+              "rtd: not a number: 1\\x7f\n"
+              "rtd: not a number: " + degrees + "\n"
+              "rtd: not a number: " + std::string(40, '7') + "...\n");
+    EXPECT_EQ(r.out, "temperature_C,resistance_ohm\n\\x1b]0;owned\\x07,\n1\\x7f,\n" + degrees + ",\n" +
+                         std::string(40, '7') + "...,\n");
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+
+    r = rtd({"--table", "P\x1b[2J", "--from", "\x9b" "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "rtd: --from needs a whole number, not '\\x9b1'\n");
+    r = rtd({"--table", "P\x1b[2J"});
+    EXPECT_EQ(r.err, "rtd: no table P\\x1b[2J in the catalogue (rtd --list shows them)\n");
+    r = rtd({"--table", "P1", "--\x1b[2J"});
+    EXPECT_EQ(r.err, "rtd: unknown option '--\\x1b[2J' (see rtd --help)\n");
 }
 
 TEST_F(RtdBatch, CatalogueList) {
@@ -274,6 +347,9 @@ TEST_F(RtdBatch, OutputFile) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(file_text(file), "temperature_C,resistance_ohm\n0.0,100.000\n1.0,100.391\n");
+    r = rtd({"--table", "P1", "--from", "0", "--to", "1", "--format", "csv", "--output", "-"});
+    EXPECT_EQ(r.out, "temperature_C,resistance_ohm\n0.0,100.000\n1.0,100.391\n");
+    EXPECT_FALSE(std::filesystem::exists("-"));
     r = rtd({"--table", "P1", "--output", dir});  // a directory
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, std::string("rtd: cannot write ") + dir + "\n");
@@ -289,7 +365,7 @@ TEST_F(RtdBatch, UsageAndValueErrors) {
         {{"--format", "csv"}, 2, "rtd: no table: give --table CODE or a table file (see rtd --help)\n"},
         {{"--table", "P1", "--bogus"}, 2, "rtd: unknown option '--bogus' (see rtd --help)\n"},
         {{"--table", "P1", "--unit", "K"}, 2, "rtd: --unit is C or F (see rtd --help)\n"},
-        {{"--table", "P1", "--step", "0.5"}, 2, "rtd: --step is 0.1, 1 or 10 (see rtd --help)\n"},
+        {{"--table", "P1", "--step", "0.5"}, 1, "rtd: --step is 0.1, 1 or 10\n"},
         {{"--table", "P1", "--type", "x"}, 2, "rtd: --type is tr (temperature to resistance) or rt (see rtd --help)\n"},
         {{"--table", "P1", "--format", "xml"}, 2, "rtd: --format is text, csv, tsv or json (see rtd --help)\n"},
         {{"--table"}, 2, "rtd: option --table needs a value (see rtd --help)\n"},
