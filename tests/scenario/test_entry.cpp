@@ -214,15 +214,15 @@ TEST_F(Entry, NumberTooLargeIsRefused) {
 }
 
 TEST_F(Entry, ANumberIsReadWholeOrRefused) {
-    // Warmup column: the time in minutes, stored in hours.
-    loop(downs(16) + typed("90,0"));
-    EXPECT_EQ(column[0].vars[watt::ROW_TIME], 1.5);
+    // Warmup column: the time in minutes, stored in hours; 1,5 is not 1.
+    loop(downs(16) + typed("1,5"));
+    EXPECT_FLOAT_EQ(static_cast<float>(column[0].vars[watt::ROW_TIME]), 0.025f);
     for (const char* refused : {"3kg", "3,5,0", "two", "1.5.0", "90 min"}) {
         SCOPED_TRACE(refused);
         loop(downs(16) + typed(refused));
         EXPECT_NE(text(1, 16, 80).find(std::string(" Not a number: ") + refused + " "), std::string::npos);
         loop(downs(16) + typed(refused) + std::vector<int>{KEY_ENTER});
-        EXPECT_EQ(column[0].vars[watt::ROW_TIME], 1.5);  // the old value kept
+        EXPECT_FLOAT_EQ(static_cast<float>(column[0].vars[watt::ROW_TIME]), 0.025f);  // the old value kept
         close_all_windows();
     }
     // A temperature alike.
