@@ -47,6 +47,8 @@ std::optional<double> read_number(std::string_view text) {
     return std::strtod(number.c_str(), nullptr);
 }
 
-std::string not_a_number(std::string_view text) { return " Not a number: " + show_typed(text); }
+std::string not_a_number(std::string_view text) {
+    return is_blank(text) ? " No number typed" : " Not a number: " + show_typed(text);
+}
 
 }  // namespace tool

@@ -19,7 +19,8 @@ std::optional<double> read_number(std::string_view text);
 bool is_blank(std::string_view text);
 
 // The message refusing a typed text that read_number does not take
-// (" Not a number: 3kg"), the text shown as show_typed shows it.
+// (" Not a number: 3kg", the text shown as show_typed shows it; " No number
+// typed" for a blank one).
 std::string not_a_number(std::string_view text);
 
 // lo <= v <= hi for a finite v; written so that a NaN is outside too.

@@ -134,6 +134,9 @@ TEST_F(QuickCalc, ANumberIsReadWholeOrRefused) {
     calc(keys({"147,349", KEY_ENTER}));
     EXPECT_EQ(temperature(), "123.3999");
     // Anything else that is not a number keeps both texts and says so.
+    calc(keys({KEY_DOWN, KEY_BACKSPACE, KEY_ENTER}));
+    EXPECT_TRUE(shows(16, " No number typed"));
+    tool::close_all_windows();
     for (const char* typed : {"3kg", "1,2,3", "1.2.3", "two", "1 5"}) {
         SCOPED_TRACE(typed);
         calc(keys({KEY_DOWN, typed, KEY_ENTER}));

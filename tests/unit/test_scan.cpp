@@ -39,6 +39,7 @@ TEST(ReadNumber, ANumberBeyondTheRangeOfADoubleIsInfinite) {
 
 TEST(ReadNumber, TheRefusalShowsWhatWasTyped) {
     EXPECT_EQ(tool::not_a_number("3kg"), " Not a number: 3kg");
+    EXPECT_EQ(tool::not_a_number("  "), " No number typed");
     EXPECT_EQ(tool::not_a_number("1\x7f\x1b[2J"), " Not a number: 1\\x7f\\x1b[2J");
 }
 
