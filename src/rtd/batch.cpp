@@ -231,40 +231,35 @@ std::string left_value(float v) {
 }
 
 // The rows of the screen's pages; a row the equations leave blank is an
-// empty field. Gives the row the table was cut before, if any.
-std::optional<float> write_rows(tool::Output& out, const Request& q) {
+// empty field.
+TableRows write_rows(tool::Output& out, const Request& q) {
     std::vector<std::string> names = {temperature_name(), "resistance_ohm"};
     if (curset.type != 0) std::swap(names[0], names[1]);
     tool::RecordWriter w(out, *q.format, names);
-    const table& tb = table_list[t];
     const int digits = q.digits.value_or(DEFAULT_DIGITS);
-    char left[32], right[64];
-    std::optional<float> cut;
-    for (float v : single_column_values()) {
-        if (out.ended()) break;
-        double r = 0;
-        const Cell cell = pair_value(v, curset, tb, &r);
-        if (cell == Cell::past_limit) {
-            cut = v;
-            break;
-        }
+    TableRows rows = walk_rows(out, [&](float v, Cell cell, double r) {
+        char left[32], right[400] = "";
         std::snprintf(left, sizeof left, "%.1f", static_cast<double>(v));
-        if (cell == Cell::value)
-            std::snprintf(right, sizeof right, "%.*f", digits, r);
-        else
-            right[0] = '\0';
+        if (cell == Cell::value) std::snprintf(right, sizeof right, "%.*f", digits, r);
         w.row({{left, true}, {right, true}});
-    }
+    });
     w.finish();
-    return cut;
+    return rows;
 }
 
 void write_table(tool::Output& out, const Request& q, std::ostream& err) {
-    const std::optional<float> cut = q.format ? write_rows(out, q) : print_single_column(out);
-    // The pages' limit is kept so that the rows are the screen's; a script
-    // is told that the range it asked for was not all written.
-    if (cut)
-        err << "rtd: the table stops before " << left_value(*cut)
+    const TableRows rows = q.format ? write_rows(out, q) : print_single_column(out);
+    // A script is told which rows have no value and that the range it asked
+    // for was not all written; the pages' limit is kept so that the rows
+    // are the screen's.
+    if (rows.blank.size() == 1)
+        err << "rtd: the row at " << left_value(rows.blank.front())
+            << " is left empty: the curve gives no value for it\n";
+    else if (!rows.blank.empty())
+        err << "rtd: " << rows.blank.size() << " rows are left empty, the first at " << left_value(rows.blank.front())
+            << ": the curve gives no value for them\n";
+    if (rows.cut)
+        err << "rtd: the table stops before " << left_value(*rows.cut)
             << ": the screen's pages show no resistance above 9999 ohms\n";
 }
 

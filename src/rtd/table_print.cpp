@@ -99,23 +99,32 @@ void print_to_output(tool::Output& out, int dest) {
     out.close();
 }
 
-std::optional<float> print_single_column(tool::Output& out) {
+TableRows walk_rows(const tool::Output& out, const std::function<void(float, Cell, double)>& row) {
     const table& tb = table_list[t];
-    out.print("Kavex Table %s\n", tb.code);
-    out.print("%s\n", header_string());
+    TableRows rows;
     for (float v : single_column_values()) {
         if (out.ended()) break;
-        double right;
+        double right = 0;
         const Cell cell = pair_value(v, curset, tb, &right);
         if (cell == Cell::past_limit) {
-            out.close();
-            return v;
+            rows.cut = v;
+            break;
         }
+        if (cell == Cell::blank) rows.blank.push_back(v);
+        row(v, cell, right);
+    }
+    return rows;
+}
+
+TableRows print_single_column(tool::Output& out) {
+    out.print("Kavex Table %s\n", table_list[t].code);
+    out.print("%s\n", header_string());
+    TableRows rows = walk_rows(out, [&](float v, Cell cell, double right) {
         put_pair(out, v, cell, right);
         out.put("\n");
-    }
+    });
     out.close();
-    return std::nullopt;
+    return rows;
 }
 
 std::vector<float> single_column_values() {

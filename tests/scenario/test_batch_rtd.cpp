@@ -89,7 +89,7 @@ TEST_F(RtdBatch, CommandLinesAndWhatTheyWrite) {
     }
 }
 
-TEST_F(RtdBatch, ATableCutAtTheScreensLimitSaysWhereItStops) {
+TEST_F(RtdBatch, RowsWithoutAValueAndATableCutAtTheScreensLimitAreReported) {
     // Past 9999 Ω the screen's pages end the table: so do the files, and
     // standard error says so.
     struct Case {
@@ -102,6 +102,14 @@ TEST_F(RtdBatch, ATableCutAtTheScreensLimitSaysWhereItStops) {
         {{"--table", "P1", "--r0", "2600", "--from", "820", "--to", "850", "--step", "10"},
          "Kavex Table PX\n T (°C)   R  (Ω)    \n  820.0 9922.887\n",
          "rtd: the table stops before 830.0 degrees C: the screen's pages show no resistance above 9999 ohms\n"},
+        // Rows the curve gives no value for are empty fields, and counted.
+        {{"--table", "P2", "--type", "rt", "--to", "-190", "--format", "csv"},
+         "resistance_ohm,temperature_C\n16.0,\n17.0,-199.991\n18.0,-197.714\n19.0,-195.432\n20.0,-193.147\n"
+         "21.0,-190.858\n22.0,-188.564\n",
+         "rtd: the row at 16.0 ohms is left empty: the curve gives no value for it\n"},
+        {{"--table", "PIS", "--its90", "1,1,1,1", "--from", "0", "--to", "10", "--step", "10"},
+         "Kavex Table PIX\n T (°C)   R  (Ω)    \n" + std::string(16, ' ') + "\n" + std::string(16, ' ') + "\n",
+         "rtd: 2 rows are left empty, the first at 0.0 degrees C: the curve gives no value for them\n"},
         {{"--table", "P1", "--r0", "2600", "--type", "rt", "--from", "820", "--to", "850", "--step", "10",
           "--format", "csv"},
          "resistance_ohm,temperature_C\n9930.0,820.924\n9940.0,822.224\n9950.0,823.524\n9960.0,824.825\n"
@@ -137,6 +145,12 @@ TEST_F(RtdBatch, EveryTableHoldsExactlyTheRowsOfTheScreensPages) {
         args.insert(args.end(), {"--format", "csv", "--digits", "3"});
         BatchResult r = rtd(args);
         ASSERT_EQ(r.status, 0) << r.err;
+        size_t blank_rows = 0;
+        for (size_t at = r.out.find(",\n"); at != std::string::npos; at = r.out.find(",\n", at + 1)) ++blank_rows;
+        if (blank_rows == 0)
+            EXPECT_TRUE(r.err.empty() || r.err.starts_with("rtd: the table stops")) << r.err;
+        else
+            EXPECT_NE(r.err.find(blank_rows == 1 ? "rtd: the row at " : "rows are left empty"), std::string::npos);
         // The batch run left its settings in force: the screen's pages for them.
         const auto cells = screen_cells();
         std::istringstream lines(r.out);
