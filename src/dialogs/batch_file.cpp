@@ -2,6 +2,7 @@
 
 #include "dialogs/own_file.h"
 #include "platform/files.h"
+#include "tool/options.h"
 
 namespace dialogs {
 
@@ -22,7 +23,7 @@ const char* why(platform::FileStatus st) {
 bool read_batch_file(const std::string& arg, std::string& bytes, std::string& problem) {
     platform::FileStatus st = load_own_file(command_line_file(arg.c_str()).c_str(), bytes);
     if (st == platform::FileStatus::ok) return true;
-    problem = "cannot open " + arg + ": " + why(st);
+    problem = "cannot open " + tool::shown_arg(arg) + ": " + why(st);
     return false;
 }
 

@@ -14,23 +14,34 @@ constexpr char GAP[] = "    ";
 
 }  // namespace
 
-bool pair_value(double lvalue, settings& set, const table& tb, double* right) {
+Cell pair_value(double lvalue, settings& set, const table& tb, double* right) {
     if (set.type == 0) {
         double tc = set.unit == 'C' ? lvalue : tool::fahrenheit_to_celsius(lvalue);
         *right = set.rtd_resistance(tc, tb.tcr, set.coeff, tb.r0);
-        if (*right > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
-        return !(*right < 0 || *right > PAGE_OHMS_MAX);
+        if (*right > PAGE_OHMS_MAX) {
+            set.max = static_cast<int16_t>(std::trunc(lvalue));
+            return Cell::past_limit;
+        }
+        return *right < 0 || !std::isfinite(*right) ? Cell::blank : Cell::value;
     }
     *right = set.rtd_temperature(lvalue, tb.tcr, set.coeff, tb.r0);
-    if (lvalue > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
-    if (*right < -273.0 || lvalue > PAGE_OHMS_MAX) return false;
+    if (lvalue > PAGE_OHMS_MAX) {
+        set.max = static_cast<int16_t>(std::trunc(lvalue));
+        return Cell::past_limit;
+    }
+    if (*right < -273.0 || !std::isfinite(*right)) return Cell::blank;
     if (set.unit == 'F') *right = tool::celsius_to_fahrenheit(*right);
-    return true;
+    return Cell::value;
 }
 
 void print_pair(double lvalue, tool::Output& out, settings& set, const table& tb) {
-    double right;
-    if (pair_value(lvalue, set, tb, &right))
+    double right = 0;
+    const Cell cell = pair_value(lvalue, set, tb, &right);
+    put_pair(out, lvalue, cell, right);
+}
+
+void put_pair(tool::Output& out, double lvalue, Cell cell, double right) {
+    if (cell == Cell::value)
         out.print("%7.1f %8.3f", lvalue, right);
     else
         out.put(BLANK_CELL);

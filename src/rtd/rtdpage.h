@@ -21,9 +21,14 @@ void print_page(tool::Output& out, settings& set, const table& tb, float* first,
                 int charcols, int blocks, bool gap_after_last = true);
 void print_pair(double lvalue, tool::Output& out, settings& set, const table& tb);
 
-// The right-hand value of the pair for lvalue, in the unit shown; false when
-// the cell is blank (the equations refuse it, or it is past the page's
-// limit, which also lowers set.max as the page does).
-bool pair_value(double lvalue, settings& set, const table& tb, double* right);
+// What a pair cell shows: its right-hand value, a blank (the equations
+// refuse the value), or a blank past the pages' limit of PAGE_OHMS_MAX
+// ohms, where the table ends.
+enum class Cell { value, blank, past_limit };
+// The cell for lvalue, its right-hand value in the unit shown; past the
+// limit it also lowers set.max, as the page does.
+Cell pair_value(double lvalue, settings& set, const table& tb, double* right);
+// Writes the cell pair_value gave, as print_pair does.
+void put_pair(tool::Output& out, double lvalue, Cell cell, double right);
 
 }  // namespace rtd
