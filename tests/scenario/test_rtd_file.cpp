@@ -303,6 +303,66 @@ TEST_F(RtdFile, SavesGoBackToTheFileThatWasRead) {
     EXPECT_EQ(slurp(at("PT100.TBL")), "another table");
 }
 
+// A file holds only what the program could have written: the table type
+// its code gives, a custom table and coefficients the editors and the
+// catalogue checks take. The rest is refused as damaged, nothing changed.
+TEST_F(RtdFile, ValuesTheProgramCouldNotHaveWrittenAreRefused) {
+    struct Case {
+        const char* what;
+        const char* code;
+        int16_t type;
+        rtd::table custom;
+        bool read;
+    } cases[] = {
+        {"copper equations on P1", "P1", rtd::TYPE_CU, {}, false},
+        {"platinum equations on C1", "C1", rtd::TYPE_PT, {}, false},
+        {"copper equations on N1", "N1", rtd::TYPE_CU, {}, false},
+        {"ITS-90 on nickel-iron", "F1", rtd::TYPE_ITS, {}, false},
+        {"ITS-90 on P1", "P1", rtd::TYPE_ITS, {}, false},
+        {"custom CVD type on P1", "P1", rtd::TYPE_PT_CUSTOM, {}, false},
+        {"a new R0 on P1", "PX", rtd::TYPE_PT, {"PX", 500.0f, 0.00385f, -328, 1562, nullptr}, true},
+        {"a new R0 on the SPRT", "PIX", rtd::TYPE_ITS, {"PIX", 50.0f, 0.003928f, -308, 1220, nullptr}, true},
+        {"a new R0 on N1", "NX", rtd::TYPE_NI, {"NX", 120.0f, 0.00618f, -76, 356, nullptr}, true},
+        {"R0 7.8e31", "PX", rtd::TYPE_PT, {"PX", 7.8e31f, 0.00385f, -328, 1562, nullptr}, false},
+        {"R0 0.5", "PX", rtd::TYPE_PT, {"PX", 0.5f, 0.00385f, -328, 1562, nullptr}, false},
+        {"range to 17946 °F", "PX", rtd::TYPE_PT, {"PX", 100.0f, 0.00385f, -328, 17946, nullptr}, false},
+        {"a platinum TCR of 0.5", "PX", rtd::TYPE_PT, {"PX", 100.0f, 0.5f, -328, 1562, nullptr}, false},
+        {"copper equations on PX", "PX", rtd::TYPE_CU, {"PX", 100.0f, 0.00427f, -148, 500, nullptr}, false},
+        {"a custom code without X", "PZ", rtd::TYPE_PT, {"PZ", 100.0f, 0.00385f, -328, 1562, nullptr}, false},
+        {"custom CVD on another range", "PX", rtd::TYPE_PT_CUSTOM, {"PX", 100.0f, 0.0f, -328, 2000, nullptr}, false},
+        {"custom CVD under PIX", "PIX", rtd::TYPE_PT_CUSTOM, {"PIX", 100.0f, 0.0f, -309, 932, nullptr}, false},
+        {"custom CVD without coefficients", "PX", rtd::TYPE_PT_CUSTOM, {"PX", 100.0f, 0.0f, -328, 1562, nullptr},
+         false},
+        // Not in force, the custom table must still be one the program made.
+        {"a damaged custom table beside P1", "P1", rtd::TYPE_PT, {"PX", 7.8e31f, 0.00385f, -328, 1562, nullptr},
+         false},
+        {"an empty custom table with an R0", "P1", rtd::TYPE_PT, {"", 100.0f, 0.0f, 0, 0, nullptr}, false},
+    };
+    const std::string before = state();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rtd::tbl_contents f = rtd::live_tbl();
+        std::strcpy(f.code, c.code);
+        f.table_type = c.type;
+        f.custom = c.custom;
+        f.set.r = {0, 200};
+        const std::string name = file_of(f, "CASE.TBL");
+        EXPECT_EQ(read(name, {}), c.read ? 0 : -1);
+        if (c.read) {
+            EXPECT_STREQ(rtd::element, c.code);
+            rtd::reset_program();
+            load_shipped();
+            choose("P1");
+            in_dir();
+            continue;
+        }
+        EXPECT_TRUE(error_shown("This file is not a table file "));
+        close_all_windows();
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(rtd::t, 0);
+    }
+}
+
 // Starts the program as main does, with these arguments.
 int start(std::vector<std::string> args, const std::vector<int>& script) {
     static std::vector<std::string> held;
