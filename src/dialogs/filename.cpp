@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "dialogs/print_channel.h"
 #include "dialogs/printer_settings.h"
 #include "platform/dos.h"
 #include "platform/files.h"
@@ -74,6 +75,7 @@ void restore_name_in_force() {
 
 void reset_dialogs() {
     log_path();
+    forget_disk_files();
     printset = START_PRINTSET;
     hardware_error = HW_NONE;
 }
@@ -121,11 +123,8 @@ void take_names(const char* name) {
     const size_t slash = full.rfind('/');
     const std::string base = slash == std::string::npos ? full : full.substr(slash + 1);
     const std::string dir = platform::absolute_directory(platform::directory_of(full));
-    if (dir.empty()) {
-        opened_file = full;
-        return;
-    }
-    opened_file = (dir == "/" ? "" : dir) + "/" + base;
+    opened_file = resolved_name(full);
+    if (dir.empty()) return;
     std::memset(fileset.path, 0, sizeof fileset.path);
     std::snprintf(fileset.path, sizeof fileset.path, "%s",
                   dir.size() <= static_cast<size_t>(PATH_FIELD_MAX) ? dir.c_str() : ".");
@@ -142,6 +141,22 @@ void take_names(const char* name) {
 void took_own_file(const char* name) {
     take_names(name);
     keep_name_in_force();
+}
+
+std::string cut_left(const std::string& s, size_t width) {
+    if (s.size() <= width) return s;
+    return "\x11" + s.substr(s.size() - (width - 1));
+}
+
+std::string resolved_name(const std::string& name) {
+    const std::string dir = platform::absolute_directory(platform::directory_of(name));
+    if (dir.empty()) return name;
+    const size_t slash = name.rfind('/');
+    return (dir == "/" ? "" : dir) + "/" + (slash == std::string::npos ? name : name.substr(slash + 1));
+}
+
+std::string where_caption(const std::string& name, size_t width) {
+    return " " + cut_left(resolved_name(name), width - 2) + " ";
 }
 
 void short_path(const char* path, char (&out)[15]) {

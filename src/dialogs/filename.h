@@ -79,6 +79,15 @@ void keep_name_in_force();
 void restore_name_in_force();
 // path/FILE plus ext, the separator only where path lacks one.
 std::string full_name(const char (&path)[70], const char (&file)[9], const char* ext);
+// s whole when it has at most width characters, else 0x11 and its last
+// width - 1 characters.
+std::string cut_left(const std::string& s, size_t width);
+// The name with its directory made absolute, without links or dots; as
+// given when the directory cannot be resolved.
+std::string resolved_name(const std::string& name);
+// Where a full name points, as a window's bottom line shows it: resolved,
+// cut_left to width, a blank either side.
+std::string where_caption(const std::string& name, size_t width);
 // A path as a 14-character menu field shows it: whole up to 13
 // characters, else 0x11 and its last 13 characters.
 void short_path(const char* path, char (&out)[15]);

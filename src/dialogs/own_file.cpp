@@ -79,9 +79,7 @@ bool read_own_file(const char* name, std::string& bytes) {
     const std::string why = std::string(": ") + open_failure(st);
     // The error window takes 75 characters: a long name shows its end.
     const size_t room = 75 - (sizeof head - 1) - why.size();
-    std::string shown = name;
-    if (shown.size() > room) shown = "\x11" + shown.substr(shown.size() - (room - 1));
-    tool::error_msg((head + shown + why).c_str());
+    tool::error_msg((head + cut_left(name, room) + why).c_str());
     return false;
 }
 
@@ -168,9 +166,10 @@ std::string to_read(const std::string& name) {
 void run_file_menu(const file_menu_layout& m) {
     static const int keys[] = {'r', 's', 'f', 'a', tool::KEY_ESC, 0};
     for (;;) {
-        tool::openwindow(m.x1, 2, m.x2, 7, " File ", "");
         char name[FILENAME_SIZE];
         make_filename(name);
+        // The bottom line tells where the file in force is, however long its path.
+        tool::openwindow(m.x1, 2, m.x2, 7, " File ", where_caption(name, static_cast<size_t>(m.x2 - m.x1 - 3)).c_str());
         char shown[15];
         short_path(fileset.path, shown);
         tool::putwindow(m.text, fileset.file, shown);

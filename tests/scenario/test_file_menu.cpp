@@ -351,3 +351,22 @@ TEST_F(FileMenu, ReadFindsTheSamplesFromTheCurrentDirectory) {
     EXPECT_STREQ(dialogs::fileset.file, "NONAME");
     fs::current_path(back);
 }
+
+// The File and Print to Disk menus tell on their bottom line where their
+// path points, resolved, however long it is.
+TEST_F(FileMenu, TheMenusShowWhereTheirPathsPoint) {
+    fs::create_directory(dir / "sub");
+    std::strcpy(dialogs::fileset.path, (dir / "sub" / "..").c_str());
+    std::strcpy(dialogs::diskset.path, (dir / "sub" / ".." / "sub").c_str());
+    // 28 characters fit between the corners, with a blank either side.
+    auto shown = [](const std::string& s) { return " " + (s.size() <= 28 ? s : "\x11" + s.substr(s.size() - 27)) + " "; };
+    EXPECT_EQ(loop({KEY_F3}), -1);
+    EXPECT_NE(platform::Headless::row_text(7).find(shown(fs::canonical(dir).string() + "/NONAME.WAT")),
+              std::string::npos)
+        << platform::Headless::row_text(7);
+    tool::close_all_windows();
+    EXPECT_EQ(loop({KEY_F5, 'd'}), -1);
+    EXPECT_NE(platform::Headless::row_text(11).find(shown(fs::canonical(dir / "sub").string() + "/")),
+              std::string::npos)
+        << platform::Headless::row_text(11);
+}

@@ -146,7 +146,9 @@ TEST_F(RtdPrinting, SingleColumnDiskFile) {
 TEST_F(RtdPrinting, PrinterFormatDiskFileReplacesAnOldOne) {
     table('F', 0, 1.0f, 32, 212);
     std::ofstream(dir / "NONAME.RTD") << std::string(100000, 'o');
-    rtd::print_to_disk();
+    EXPECT_EQ(run({'c'}, rtd::print_to_disk), 0);  // not written in this run: asked first
+    EXPECT_EQ(contents(dir / "NONAME.RTD"), std::string(100000, 'o'));
+    EXPECT_EQ(run({'w'}, rtd::print_to_disk), 0);
     std::string text = contents(dir / "NONAME.RTD");
     EXPECT_EQ(text.rfind("KAVEX RESISTANCE/TEMPERATURE TABLE\n", 0), 0u);
     EXPECT_NE(text.find(" P1 Platinum:     100 Ω at 0°C"), std::string::npos);
@@ -174,7 +176,7 @@ TEST_F(RtdPrinting, DiskFileThatCannotBeWrittenWhole) {
 
 TEST_F(RtdPrinting, DiskPathGoneOrNameTaken) {
     fs::create_directory(dir / "NONAME.RTD");  // a name that cannot be a file
-    EXPECT_EQ(run({}, rtd::print_to_disk), -1);
+    EXPECT_EQ(run({'w'}, rtd::print_to_disk), -1);
     EXPECT_TRUE(shows(16, " Cannot open file"));
     fs::remove(dir / "NONAME.RTD");
     fs::remove_all(dir);
