@@ -316,11 +316,14 @@ TEST_F(FileMenu, SavesGoBackToTheFileThatWasRead) {
 }
 
 // Enter on the path shown keeps it whole, however long the current
-// directory that gave it.
+// directory that gave it; cut to the 65 characters of a typed path it
+// would name the parent.
 TEST_F(FileMenu, EnterInThePathDialogKeepsALongPath) {
-    for (size_t len : {65u, 66u, 67u, 68u}) {
+    const fs::path parent = dir / std::string(64 - dir.string().size() - 1, 'p');
+    fs::create_directory(parent);
+    for (size_t len : {66u, 67u, 68u}) {
         SCOPED_TRACE(len);
-        const fs::path deep = dir / std::string(len - dir.string().size() - 1, 'd');
+        const fs::path deep = parent / std::string(len - 65, 'd');
         fs::create_directory(deep);
         ASSERT_EQ(deep.string().size(), len);
         std::strcpy(dialogs::fileset.path, deep.c_str());
