@@ -72,14 +72,18 @@ const char* open_failure(platform::FileStatus st) {
     }
 }
 
+std::string cannot_open(const std::string& name, const char* why) {
+    static const char head[] = "Cannot open file ";
+    const std::string tail = std::string(": ") + why;
+    // The error window takes 75 characters: a long name shows its end.
+    const size_t room = 75 - (sizeof head - 1) - tail.size();
+    return head + cut_left(name, room) + tail;
+}
+
 bool read_own_file(const char* name, std::string& bytes) {
     platform::FileStatus st = load_own_file(name, bytes);
     if (st == platform::FileStatus::ok) return true;
-    static const char head[] = "Cannot open file ";
-    const std::string why = std::string(": ") + open_failure(st);
-    // The error window takes 75 characters: a long name shows its end.
-    const size_t room = 75 - (sizeof head - 1) - why.size();
-    tool::error_msg((head + cut_left(name, room) + why).c_str());
+    tool::error_msg(cannot_open(name, open_failure(st)).c_str());
     return false;
 }
 

@@ -28,6 +28,10 @@ platform::FileStatus load_own_file(const char* name, std::string& bytes);
 // Why a file could not be opened for reading: "no such file" and the like.
 const char* open_failure(platform::FileStatus st);
 
+// "Cannot open file NAME: why", the name cut at its left to fit the error
+// window.
+std::string cannot_open(const std::string& name, const char* why);
+
 // Reads the file name whole into bytes. False, after "Cannot open file "
 // with the name and why, when it cannot be read; a file too long for any own
 // file comes back empty, so the program's own checks refuse it.

@@ -179,7 +179,8 @@ void print_to_disk_file(const char* ext, void (*write)(tool::Output& out)) {
 
     platform::OutStream stream;
     if (!platform::open_disk_file(name, stream)) {
-        tool::error_msg(" Cannot open file");
+        const platform::FileStatus why = platform::write_access(name);
+        tool::error_msg(cannot_open(name, why == platform::FileStatus::ok ? "cannot be written" : open_failure(why)).c_str());
         return;
     }
     // A disk file is read here: the screen's characters in UTF-8, POSIX line ends.

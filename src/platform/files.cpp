@@ -93,6 +93,16 @@ FileStatus read_file(const std::string& path, size_t limit, std::string& out) {
     return FileStatus::ok;
 }
 
+FileStatus write_access(const std::string& path) {
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode)) return FileStatus::not_a_file;
+        return ::access(path.c_str(), W_OK) == 0 ? FileStatus::ok : FileStatus::denied;
+    }
+    if (::access(directory_of(path).c_str(), W_OK | X_OK) == 0) return FileStatus::ok;
+    return errno == ENOENT || errno == ENOTDIR ? FileStatus::not_found : FileStatus::denied;
+}
+
 bool name_exists(const std::string& path) {
     struct stat st{};
     return ::lstat(path.c_str(), &st) == 0;

@@ -45,6 +45,10 @@ std::string absolute_directory(const std::string& dir);
 // The directory part of a path: "." for a bare name, "/" for one in the root.
 std::string directory_of(const std::string& path);
 
+// Whether a file could be written at path: ok, not_a_file for a directory,
+// device or the like, denied, or not_found when its directory is missing.
+FileStatus write_access(const std::string& path);
+
 // Whether the name exists at all (a dangling link counts).
 bool name_exists(const std::string& path);
 

@@ -177,7 +177,7 @@ TEST_F(RtdPrinting, DiskFileThatCannotBeWrittenWhole) {
 TEST_F(RtdPrinting, DiskPathGoneOrNameTaken) {
     fs::create_directory(dir / "NONAME.RTD");  // a name that cannot be a file
     EXPECT_EQ(run({'w'}, rtd::print_to_disk), -1);
-    EXPECT_TRUE(shows(16, " Cannot open file"));
+    EXPECT_TRUE(shows(16, "Cannot open file " + (dir / "NONAME.RTD").string() + ": not a regular file"));
     fs::remove(dir / "NONAME.RTD");
     fs::remove_all(dir);
     EXPECT_EQ(run({}, rtd::print_to_disk), -1);
