@@ -204,7 +204,7 @@ bool edit_path(char (&path)[70], const path_box& box) {
         // Paths keep their case: the file system tells the cases apart.
         if (check_path(buf)) {
             std::memset(path, 0, sizeof path);
-            std::snprintf(path, sizeof path, "%s", buf);
+            std::snprintf(path, sizeof path, "%.69s", buf);
             stored = true;
         } else {
             tool::error_msg(" Invalid path");
