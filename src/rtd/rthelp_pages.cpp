@@ -152,7 +152,8 @@ const char* const help_pages[HELP_TOPICS] = {
     // 9 File
     "{F} opens the file menu.\n"
     "\n"
-    "{Read table}   reads a .TBL file and makes its table current.\n"
+    "{Read table}   reads the .TBL file named below and makes its\n"
+    "             table current; saves then go back to that file.\n"
     "{Save table}   writes the current table to its .TBL file: the\n"
     "             table, its R0 and custom coefficients, unit,\n"
     "             increment, range and type, the printer settings\n"
@@ -161,11 +162,10 @@ const char* const help_pages[HELP_TOPICS] = {
     "             adds .TBL.\n"
     "{Path}         the directory of the file.\n"
     "\n"
-    "A table file named on the command line is read at start; give\n"
-    "the whole name:   {rtd PT100.TBL}\n"
-    "A bare name not in the current directory is looked for where\n"
-    "the data files are. A file naming a table that is not in the\n"
-    "catalogue is refused."_cp,
+    "A name read while Path is the current directory, or named on\n"
+    "the command line (the whole name:  {rtd PT100.TBL}), is looked\n"
+    "for where the data files are when it is not there. A file\n"
+    "naming a table not in the catalogue is refused."_cp,
     // 10 About Kavex
     "{Kavex} (a placeholder name) stands here for the maker that\n"
     "gives this program to its customers.\n"

@@ -53,7 +53,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "{F3} opens the file menu.\n"
     "\n"
     "{Read file}   asks for a name and loads that worksheet in place\n"
-    "            of the one on screen.\n"
+    "            of the one on screen; saves then go back to it.\n"
     "{Save file}   writes the worksheet to its .WAT file; all the\n"
     "            columns, the totals, the units, the printer\n"
     "            settings and the print-to-disk name are kept.\n"
@@ -65,10 +65,10 @@ const char* const help_pages[HELP_TOPICS] = {
     "first. Saving over another existing file asks before it writes.\n"
     "A file that is not a worksheet is refused and nothing changes.\n"
     "\n"
-    "A worksheet named on the command line is loaded at start; give\n"
-    "the whole name, extension included:  {watt REFLOW.WAT}\n"
-    "A bare name not found in the current directory is looked for\n"
-    "where the data files are, so the examples open from anywhere.\n"
+    "A name for Read file while Path is the current directory, or\n"
+    "on the command line (the whole name:  {watt REFLOW.WAT}), is\n"
+    "looked for where the data files are when it is not there, so\n"
+    "the examples open from anywhere.\n"
     "{F10} warns when the worksheet has changed since it was saved."_cp,
     // 3 Columns
     "{F4} opens the column menu for the column under the bar.\n"

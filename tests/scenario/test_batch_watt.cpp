@@ -52,6 +52,7 @@ TEST_F(WattBatch, ReportIsThePrtFileTheScreenWrites) {
             if (*width) dialogs::printset.chars = static_cast<int16_t>(std::atoi(width));
             std::snprintf(dialogs::diskset.path, sizeof dialogs::diskset.path, "%s", dir.c_str());
             std::snprintf(dialogs::diskset.file, sizeof dialogs::diskset.file, "R");
+            std::filesystem::remove(dir / "R.PRT");  // the last round's, which this fresh program would ask about
             watt::print_to_disk();
             EXPECT_EQ(r.out, file_text((dir / "R.PRT").string()));
         }

@@ -165,7 +165,9 @@ TEST_F(RtdPrinting, SingleColumnDiskFile) {
 TEST_F(RtdPrinting, PrinterFormatDiskFileReplacesAnOldOne) {
     table('F', 0, 1.0f, 32, 212);
     std::ofstream(dir / "NONAME.RTD") << std::string(100000, 'o');
-    rtd::print_to_disk();
+    EXPECT_EQ(run({'c'}, rtd::print_to_disk), 0);  // not written in this run: asked first
+    EXPECT_EQ(contents(dir / "NONAME.RTD"), std::string(100000, 'o'));
+    EXPECT_EQ(run({'w'}, rtd::print_to_disk), 0);
     std::string text = contents(dir / "NONAME.RTD");
     EXPECT_EQ(text.rfind("KAVEX RESISTANCE/TEMPERATURE TABLE\n", 0), 0u);
     EXPECT_NE(text.find(" P1 Platinum:     100 Ω at 0°C"), std::string::npos);
@@ -193,8 +195,8 @@ TEST_F(RtdPrinting, DiskFileThatCannotBeWrittenWhole) {
 
 TEST_F(RtdPrinting, DiskPathGoneOrNameTaken) {
     fs::create_directory(dir / "NONAME.RTD");  // a name that cannot be a file
-    EXPECT_EQ(run({}, rtd::print_to_disk), -1);
-    EXPECT_TRUE(shows(16, " Cannot open file"));
+    EXPECT_EQ(run({'w'}, rtd::print_to_disk), -1);
+    EXPECT_TRUE(shows(16, "Cannot open file " + (dir / "NONAME.RTD").string() + ": not a regular file"));
     fs::remove(dir / "NONAME.RTD");
     fs::remove_all(dir);
     EXPECT_EQ(run({}, rtd::print_to_disk), -1);

@@ -256,8 +256,16 @@ TEST_F(WattReport, PrinterFailuresAreClear) {
 }
 
 TEST_F(WattReport, PrintsToDisk) {
+    // A file this run did not write is written over only when the user says so.
     std::ofstream(dir / "NONAME.PRT") << "an old report";
+    for (int no : {int('c'), int(KEY_ESC)}) {
+        EXPECT_EQ(loop({KEY_F5, 'd', 'p', no}), -1);
+        EXPECT_EQ(contents(dir / "NONAME.PRT"), "an old report");
+    }
     EXPECT_EQ(loop({KEY_F5, 'd', 'p'}), -1);
+    EXPECT_EQ(text(25, 6, 12), "File exists:");
+    tool::close_all_windows();
+    EXPECT_EQ(loop({KEY_F5, 'd', 'p', 'w'}), -1);
     std::string text = contents(dir / "NONAME.PRT");
     // The screen's characters, in UTF-8 on disk.
     std::string cp437 = report();
@@ -266,7 +274,8 @@ TEST_F(WattReport, PrintsToDisk) {
     EXPECT_NE(text.find("Ambient temp, °F:"), std::string::npos);
     EXPECT_EQ(text.find('\r'), std::string::npos);
 
-    // Single sheets never pause on disk.
+    // Single sheets never pause on disk; a file written in this run is
+    // written over without a question.
     dialogs::printset.paper = 0;
     watt::column[5] = watt::column[0];
     columns(12);
