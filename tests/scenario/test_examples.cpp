@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 
+#include "../support/source_samples.h"
 #include "dialogs/filename.h"
 #include "dialogs/own_file.h"
 #include "platform/dos.h"
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path SAMPLES = fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "samples";
+const fs::path SAMPLES = SOURCE_SAMPLES;
 
 // A key script, built from key codes and typed text.
 struct Script {
