@@ -284,23 +284,24 @@ const char* const help_pages[HELP_TOPICS] = {
     // 14 Example 1
     "{Solder reflow plate}                file {REFLOW.WAT}\n"
     "A 12 x 12 x 0.5 in aluminium platen melts the solder paste on\n"
-    "one circuit board every 3 minutes. It must reach 450 °F from\n"
-    "70 °F in 20 minutes. Temperatures typed in column 1, then F4\n"
-    "Copy temperatures to all.\n"
+    "one board every 3 minutes and must reach 450 °F from 70 °F in\n"
+    "20 minutes, typed in column 1; F4 Copy temperatures to all.\n"
     "1 Warmup, Platen: mass 7.08 lb typed (72 cu in of 6061 at\n"
     "  169.8 lb/cu ft); specific heat 0.214 from the F1 list: 506 W.\n"
     "2 Convection, Top face: area 144 sq in by the F1 rectangle,\n"
     "  factor 1.29 (F1: plate facing up), length by F1 from area 144\n"
     "  and perimeter 48; no air flow: 186 W.\n"
-    "3 Conduction, 4 legs of stainless 304 (k 112 from the list),\n"
+    "3 Convection, Underside: F4 copy of column 2, factor 0.65 (F1:\n"
+    "  plate facing down): 93.7 W. The underside loses heat too.\n"
+    "4 Conduction, 4 legs of stainless 304 (k 112 from the list),\n"
     "  3/8 in across, 0.44 sq in typed, 2 in long: 19 W.\n"
-    "4 Radiation, Top face, oxidised aluminium 0.20 (list): 61 W.\n"
-    "5 Process, Board: 0.25 lb of epoxy laminate every 3 min: 186 W.\n"
-    "6 Process, Solder: 0.02 lb with its latent heat (list): 3.9 W.\n"
-    "  (Column 6 is a copy of column 5; move right to see it.)\n"
-    "Steady state 456 W, warmup 651 W: the total minimum is 651 W.\n"
-    "A 750-watt heater gives 15 % in hand: full power warms the\n"
-    "plate up, about 60 % holds it while the boards pass."_cp,
+    "5 Radiation, 2 faces: 288 sq in typed, oxidised aluminium 0.20\n"
+    "  (list): 122 W.\n"
+    "6 Process, Board: 0.25 lb of epoxy laminate every 3 min: 186 W.\n"
+    "7 Process, Solder: copy of 6, 0.02 lb with latent heat: 3.9 W.\n"
+    "Steady state 610 W, warmup 745 W: the total minimum is 745 W.\n"
+    "An 850-watt heater gives 14 % in hand: full power warms the\n"
+    "plate up, about 72 % holds it while the boards pass."_cp,
     // 15 Example 2
     "{Water distiller}                     file {DISTILL.WAT}\n"
     "A stainless kettle boils off one US gallon of tap water at\n"
@@ -319,7 +320,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "  BTU/lb from the lists, initial 60 °F typed, 240 min: 685 W.\n"
     "Steady state 824 W, warmup 153 W, total minimum 824 W.\n"
     "Boiling the water is 83 % of the need; the warmup is small, so\n"
-    "one element of about 900 watts runs at full power all the\n"
+    "a 1000-watt heater (21 % in hand) runs at full power all the\n"
     "time, and a thermostat only guards against boiling dry."_cp,
     // 16 Example 3
     "{Satellite lens}                         file {LENS.WAT}\n"
@@ -338,8 +339,8 @@ const char* const help_pages[HELP_TOPICS] = {
     "The losses during warmup are estimated as growing in step\n"
     "with the temperature. Radiation grows much faster (fourth\n"
     "power), so the real warmup loss is smaller and 20.9 W is on\n"
-    "the safe side. A 25-watt film heater on the lens rim, run by\n"
-    "a thermostat, holds 20 °C at about 40 % of its power."_cp,
+    "the safe side. A 25-watt heater (20 % in hand), a film on the\n"
+    "lens rim run by a thermostat, holds 20 °C at 38 % of its power."_cp,
     // 17 Example 4
     "{Outdoor instrument box}               file {OUTDOOR.WAT}\n"
     "A painted steel box, 12 x 10 x 6 in, stands in a 15 mile/hr\n"
@@ -357,9 +358,9 @@ const char* const help_pages[HELP_TOPICS] = {
     "5 Process: none.\n"
     "Steady state 238 W, warmup 238 W, total minimum 238 W.\n"
     "The box is light and the wind takes heat fast, so it reaches\n"
-    "40 °F long before the hour is out: the losses decide. Use\n"
-    "about 260 watts with a thermostat, or insulate the box: then\n"
-    "enter the insulation as conduction instead of convection."_cp,
+    "40 °F long before the hour is out: the losses decide. Use a\n"
+    "275-watt heater (15 % in hand) with a thermostat, or insulate\n"
+    "the box and enter the insulation as conduction instead."_cp,
     // 18 Example 5
     "{Liquid-crystal display}                   file {LCD.WAT}\n"
     "A 15.2 x 10.2 cm display in a vehicle must warm from -30 °C\n"
@@ -377,8 +378,8 @@ const char* const help_pages[HELP_TOPICS] = {
     "Steady state 10.4 W, warmup 11 W, total minimum 11 W.\n"
     "The gasket is the largest loss: a thicker or narrower gasket\n"
     "saves more than anything else. The back is taken as\n"
-    "insulated by the backlight. About 12 watts (0.5 watt per\n"
-    "square inch) does it; a temperature sensor on the glass\n"
+    "insulated by the backlight. A 13-watt heater (18 % in hand,\n"
+    "0.54 watt per square inch) does it; a sensor on the glass\n"
     "switches the heater off once the display is warm."_cp,
     // 19 Example 6
     "{Wax applicator}                          file {WAX.WAT}\n"
@@ -398,7 +399,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "Steady state 172 W, warmup 164 W, total minimum 172 W.\n"
     "Here the running need is larger than the warmup: the heater\n"
     "is sized by the wax throughput. A 200-watt heater leaves\n"
-    "15 % in hand. Wax put in cold at start melts during warmup:\n"
+    "16 % in hand. Wax put in cold at start melts during warmup:\n"
     "add a process column for that charge if it matters."_cp,
     // 20 About Kavex
     "{Kavex} (a placeholder name) stands here for the maker that\n"
