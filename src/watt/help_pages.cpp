@@ -238,13 +238,15 @@ const char* const help_pages[HELP_TOPICS] = {
     "\n"
     "Rows: ambient and final temperature, surface area, emissivity.\n"
     "Pick the emissivity with F1 from the list of surfaces or type\n"
-    "it (0 to 1): polished metals are low (0.03 to 0.1), oxidised\n"
-    "metals, paints, glass and plastics high (0.8 to 0.96).\n"
+    "it (0 to 1): polished metals 0.03 to 0.21, oxidised metals 0.2\n"
+    "to 0.85, paints, glass and other non-metals 0.9 to 0.96.\n"
     "\n"
     "Radiation rises with the fourth power of the absolute\n"
-    "temperature: small at 150 °F, often the largest loss above\n"
-    "800 °F. It is negligible for an insulated surface. In a vacuum\n"
-    "it is the only loss besides conduction."_cp,
+    "temperature, and on a dark surface it counts even when warm:\n"
+    "at 150 °F in still air at 70 °F, one sq ft of it (0.9, a plate\n"
+    "1 ft high) loses 27 W by radiation and 22 W by convection.\n"
+    "It is small only for bright metal and under insulation; in a\n"
+    "vacuum it is the only loss besides conduction."_cp,
     // 12 Process heat
     "Process heat is the heat taken by material worked on by the\n"
     "device: a film to melt, a liquid flowing through, water to\n"
