@@ -173,20 +173,18 @@ const char* const help_pages[HELP_TOPICS] = {
     "the data files are. A file naming a table that is not in the\n"
     "catalogue is refused."_cp,
     // 10 About Kavex
-    "{Kavex} (a placeholder name) stands here for the maker that\n"
-    "gives this program to its customers.\n"
-    "\n"
-    "Kavex designs and builds temperature sensors and electric\n"
+    "{Kavex} designs and builds temperature sensors and electric\n"
     "heaters for industry: RTDs and thermocouples, probes and\n"
     "assemblies, for machines, instruments, laboratories and\n"
-    "outdoor use.\n"
+    "outdoor use. It gives this program to the users of its\n"
+    "sensors.\n"
     "\n"
     "Write to:    Kavex Products, Inc., 1200 Foundry Road,\n"
     "             Millbrook, USA\n"
     "Telephone:   (555) 014-2200\n"
     "Fax:         (555) 014-2201"_cp,
     // 11 Kavex sensors
-    "Kavex sensors (placeholder product range):\n"
+    "Kavex sensors:\n"
     "\n"
     "- Platinum RTDs: wire-wound and thin-film elements, 100 Ω,\n"
     "  500 Ω and 1000 Ω, in the tolerance classes of IEC 751.\n"
@@ -212,9 +210,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "installed.\n"
     "\n"
     "Please report errors in the program or in its tables to Kavex\n"
-    "at the address on the {About Kavex} page.\n"
-    "\n"
-    "\"Kavex\" is a placeholder name for the maker."_cp,
+    "at the address on the {About Kavex} page."_cp,
 };
 
 }  // namespace rtd

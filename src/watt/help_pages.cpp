@@ -47,8 +47,8 @@ const char* const help_pages[HELP_TOPICS] = {
     "  {F2} Instructions  {F3} File   {F4} Columns   {F5} Print\n"
     "  {F6} Units         {F10} Exit\n"
     "\n"
-    "Six sample worksheets come with the program: see {Example 1}\n"
-    "to {Example 6}. Open them with F3 or on the command line."_cp,
+    "Eight sample worksheets come with the program; {Example 1} to\n"
+    "{Example 6} explain six of them. Open them with F3 or by name."_cp,
     // 2 File
     "{F3} opens the file menu.\n"
     "\n"
@@ -212,7 +212,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "with the device: through insulation, mounting studs, brackets,\n"
     "a base plate, cables.\n"
     "\n"
-    "    watts = conductivity x area x (final - ambient)\n"
+    "    watts = conductivity x area in sq ft x (final - ambient)\n"
     "            ÷ (path length in inches x 3.412)\n"
     "\n"
     "Rows: ambient and final temperature, conductive path length (or\n"
@@ -404,12 +404,11 @@ const char* const help_pages[HELP_TOPICS] = {
     "16 % in hand. Wax put in cold at start melts during warmup:\n"
     "add a process column for that charge if it matters."_cp,
     // 20 About Kavex
-    "{Kavex} (a placeholder name) stands here for the maker that\n"
-    "gives this program to its customers.\n"
-    "\n"
-    "Kavex designs and builds electric heaters and temperature\n"
+    "{Kavex} designs and builds electric heaters and temperature\n"
     "sensors for industry: for machines, instruments, laboratory\n"
     "and medical equipment, and for outdoor and aerospace use.\n"
+    "It gives this program to its customers and to anyone who\n"
+    "designs heated equipment.\n"
     "\n"
     "Write to:    Kavex Products, Inc., 1200 Foundry Road,\n"
     "             Millbrook, USA\n"
@@ -419,7 +418,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "The applications engineers will check a worksheet, suggest a\n"
     "heater and build prototypes."_cp,
     // 21 Kavex heaters
-    "Kavex heaters (placeholder product range):\n"
+    "Kavex heaters:\n"
     "\n"
     "- Flexible silicone-rubber and polyimide-film heaters, any\n"
     "  shape, with or without adhesive backing.\n"
@@ -453,11 +452,10 @@ const char* const help_pages[HELP_TOPICS] = {
     "  WATT2.DAT            surfaces: emissivity\n"
     "  REFLOW.WAT DISTILL.WAT LENS.WAT OUTDOOR.WAT LCD.WAT WAX.WAT\n"
     "                       the example worksheets\n"
+    "  PLATEN.WAT TANK.WAT  two more sample worksheets\n"
     "The program does not start without the two data files; it finds\n"
     "them in the current directory, along the PATH or where it was\n"
-    "installed.\n"
-    "\n"
-    "\"Kavex\" is a placeholder name for the maker."_cp,
+    "installed."_cp,
 };
 
 }  // namespace watt

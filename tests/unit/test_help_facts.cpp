@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <regex>
 #include <string>
 
@@ -117,6 +118,39 @@ TEST_F(HelpFacts, TheRadiationPageEmissivitiesAreThoseOfTheList) {
         }
     }
     EXPECT_GT(counted, 20);
+}
+
+TEST_F(HelpFacts, TheConductionFormulaGivesItsUnits) {
+    const std::string page = watt_page("Conduction is");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(page, m, std::regex(R"(area in sq (ft|in) x)")));
+    const double area = m[1] == "ft" ? 1 : 144;  // one square foot in the page's unit
+    // k 112, 1 sq ft, 100 °F across, 2 in: the formula as the page writes it
+    const double expected = 112 * area * 100 / (2 * BTUH_PER_WATT);
+    EXPECT_NEAR(heat(TYPE_CONDUCTION, {{ROW_AMB, 70}, {ROW_TF, 170}, {ROW_PATHLEN, 2}, {ROW_CONDUCTIVITY, 112}, {ROW_CAREA, 1}}),
+                expected, 1e-3);
+}
+
+// What ships together, all named on the Notice page; no page speaks of the
+// maker's name as a stand-in; no page writes the CP437 sharp s, which shows
+// as ß or B wherever a beta was meant.
+TEST(HelpFactsBothPrograms, PagesNameWhatShipsAndSpeakAsThePrograms) {
+    const std::string notice = watt_page("Heater Sizer, version");
+    int samples = 0;
+    for (const auto& f : std::filesystem::directory_iterator(KAVEX_SOURCE_SAMPLES)) {
+        const std::string name = f.path().filename().string();
+        if (!name.ends_with(".WAT")) continue;
+        ++samples;
+        EXPECT_NE(notice.find(name), std::string::npos) << name;
+    }
+    EXPECT_EQ(samples, 8);
+    std::vector<const char*> all(std::begin(watt::help_pages), std::end(watt::help_pages));
+    all.insert(all.end(), std::begin(rtd::help_pages), std::end(rtd::help_pages));
+    for (const char* page : all) {
+        const std::string p = page;
+        EXPECT_EQ(p.find("placeholder"), std::string::npos) << p.substr(0, 40);
+        EXPECT_EQ(p.find('\xE1'), std::string::npos) << p.substr(0, 40);
+    }
 }
 
 TEST(RtdHelpFacts, TheCvdPageGivesTheRangesTheEntryAccepts) {
