@@ -30,6 +30,7 @@ TEST(GraphicsDetection, RepliesAreTakenOutOfTheInput) {
         {"\x1b_Gi=31;ENOTSUPPORTED\x1b\\\x1b[?1;2c", true, false, false, false, 0, 0, ""},
         {"q\x1b[A\x1b[?62;4c", true, true, false, false, 0, 0, "q\x1b[A"},          // keys typed meanwhile
         {"", false, false, false, false, 0, 0, ""},                                  // no answer
+        {"\x1b[6;99999999999999999999;8t", false, false, false, false, 8, 0, ""},   // a size past any screen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.input)));
