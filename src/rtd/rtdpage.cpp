@@ -1,6 +1,7 @@
 #include "rtd/rtdpage.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "tool/temperature.h"
@@ -41,8 +42,13 @@ void print_pair(double lvalue, tool::Output& out, settings& set, const table& tb
 }
 
 void put_pair(tool::Output& out, double lvalue, Cell cell, double right) {
-    if (cell == Cell::value)
-        out.print("%7.1f %8.3f", lvalue, right);
+    char text[48];
+    // A value too wide for its cell (a custom curve solved far outside its
+    // range) is left blank like one the equations refuse: the page's columns
+    // never shift.
+    if (cell == Cell::value &&
+        std::snprintf(text, sizeof text, "%7.1f %8.3f", lvalue, right) == static_cast<int>(sizeof BLANK_CELL - 1))
+        out.put(text);
     else
         out.put(BLANK_CELL);
 }
@@ -50,10 +56,12 @@ void put_pair(tool::Output& out, double lvalue, Cell cell, double right) {
 int page_values(int charcols, int blocks) { return (charcols + 2) / 20 * blocks * 10; }
 
 float page_base(float first, float incr) {
-    float steps = first / incr;
-    long x1 = std::lround(steps);  // halves away from zero
-    long x2 = std::labs(x1 % 10);
-    if (first < 0) x2 = (10 - x2) % 10;
+    // In doubles, not longs: a curve gone wild can put the first value of a
+    // resistance table far beyond any integer.
+    const float steps = first / incr;
+    const double x1 = std::round(steps);  // halves away from zero
+    double x2 = std::fabs(std::fmod(x1, 10.0));
+    if (first < 0) x2 = std::fmod(10 - x2, 10.0);
     return static_cast<float>(x1 - x2) * incr;
 }
 

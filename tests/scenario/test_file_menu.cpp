@@ -174,12 +174,9 @@ TEST_F(FileMenu, AWorksheetNamedOnTheCommandLineIsReadAsTyped) {
     std::ofstream(dir / "oven.wat", std::ios::binary) << state();
     watt::reset_program();
 
-    static std::string arg;
-    arg = (dir / "oven.wat").string();
+    Argv args({"watt", (dir / "oven.wat").string()});
     platform::Headless hl(std::vector<int>{});
-    static char name[] = "watt";
-    static char* argv[] = {name, arg.data(), nullptr};
-    EXPECT_EQ(hl.run([] { watt::watt_main(2, argv); }), -1);
+    EXPECT_EQ(hl.run([&] { watt::watt_main(args.argc(), args.argv()); }), -1);
     EXPECT_EQ(watt::column[1].vars[watt::ROW_AMB], 55);
     EXPECT_EQ(text(68, 23, 12), "    OVEN.WAT");
     EXPECT_EQ(std::string(dialogs::fileset.path), fs::canonical(dir).string());  // where it was read from
@@ -224,9 +221,8 @@ TEST_F(FileMenu, AResetProgramEqualsAFreshStart) {
     const auto reset_change = watt::anychange;
 
     platform::Headless hl(std::vector<int>{});
-    static char name[] = "watt";
-    static char* argv[] = {name, nullptr};
-    ASSERT_EQ(hl.run([] { watt::watt_main(1, argv); }), -1);
+    Argv args({"watt"});
+    ASSERT_EQ(hl.run([&] { watt::watt_main(args.argc(), args.argv()); }), -1);
     EXPECT_TRUE(state() == reset);
     EXPECT_EQ(dialogs::new_file, reset_new_file);
     EXPECT_EQ(watt::anychange, reset_change);
@@ -243,14 +239,11 @@ TEST_F(FileMenu, ASampleNamedOnTheCommandLineOpensFromAnyDirectory) {
     } cases[] = {{"PLATEN.WAT", true}, {"platen.wat", true}, {"./PLATEN.WAT", false}, {"NOSUCH.WAT", false}};
     for (const Case& c : cases) {
         watt::reset_program();
-        static std::string arg;
-        arg = c.arg;
+        Argv args({"watt", c.arg});
         platform::Headless hl(std::vector<int>{});
-        static char name[] = "watt";
-        static char* argv[] = {name, arg.data(), nullptr};
-        EXPECT_EQ(hl.run([] { watt::watt_main(2, argv); }), -1);
+        EXPECT_EQ(hl.run([&] { watt::watt_main(args.argc(), args.argv()); }), -1);
         EXPECT_EQ(std::string(watt::column[0].desc) == "Platen", c.found) << c.arg;
-        EXPECT_EQ(error_shown("Cannot open file " + arg + ": no such file"), !c.found) << c.arg;
+        EXPECT_EQ(error_shown("Cannot open file " + std::string(c.arg) + ": no such file"), !c.found) << c.arg;
         tool::close_all_windows();
     }
     fs::current_path(back);
@@ -294,12 +287,9 @@ TEST_F(FileMenu, SavesGoBackToTheFileThatWasRead) {
     std::ofstream(dir / "copies" / "OVEN.WAT") << "another oven";
     watt::reset_program();
 
-    static std::string arg;
-    arg = (dir / "copies" / "mine.wat").string();
+    Argv args({"watt", (dir / "copies" / "mine.wat").string()});
     platform::Headless hl(std::vector<int>{});
-    static char name[] = "watt";
-    static char* argv[] = {name, arg.data(), nullptr};
-    ASSERT_EQ(hl.run([] { watt::watt_main(2, argv); }), -1);
+    ASSERT_EQ(hl.run([&] { watt::watt_main(args.argc(), args.argv()); }), -1);
     EXPECT_EQ(text(68, 23, 12), "    MINE.WAT");
     EXPECT_EQ(std::string(dialogs::fileset.path), fs::canonical(dir / "copies").string());
 

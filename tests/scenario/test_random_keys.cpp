@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/argv.h"
 #include "../support/mapped_ports.h"
 #include "platform/headless.h"
 #include "rtd/program.h"
@@ -68,24 +69,22 @@ struct RandomKeys : ::testing::Test {
 }  // namespace
 
 TEST_F(RandomKeys, WattTakesAnyKeys) {
-    static char name[] = "watt";
-    static char* argv[] = {name, nullptr};
+    Argv args({"watt"});
     for (unsigned seed = 1; seed <= 120; ++seed) {
         watt::reset_program();
         platform::Headless hl(random_keys(seed, 800, seed % 4 == 0));
-        int status = hl.run([] { watt::watt_main(1, argv); });
+        int status = hl.run([&] { watt::watt_main(args.argc(), args.argv()); });
         EXPECT_TRUE(status == -1 || status == 0) << "seed " << seed << " status " << status;
         close_all_windows();
     }
 }
 
 TEST_F(RandomKeys, RtdTakesAnyKeys) {
-    static char name[] = "rtd";
-    static char* argv[] = {name, nullptr};
+    Argv args({"rtd"});
     for (unsigned seed = 1; seed <= 120; ++seed) {
         rtd::reset_program();
         platform::Headless hl(random_keys(seed, 800, seed % 4 == 0));
-        int status = hl.run([] { rtd::rtd_main(1, argv); });
+        int status = hl.run([&] { rtd::rtd_main(args.argc(), args.argv()); });
         EXPECT_TRUE(status == -1 || status == 0) << "seed " << seed << " status " << status;
         close_all_windows();
     }

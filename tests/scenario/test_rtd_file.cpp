@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include "../support/source_samples.h"
+#include "../support/argv.h"
 #include "dialogs/filename.h"
 #include "dialogs/printer_settings.h"
 #include "platform/cp437.h"
@@ -365,15 +367,10 @@ TEST_F(RtdFile, ValuesTheProgramCouldNotHaveWrittenAreRefused) {
 
 // Starts the program as main does, with these arguments.
 int start(std::vector<std::string> args, const std::vector<int>& script) {
-    static std::vector<std::string> held;
-    static std::vector<char*> argv;
-    held = std::move(args);
-    held.insert(held.begin(), "rtd");
-    argv.clear();
-    for (std::string& a : held) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    args.insert(args.begin(), "rtd");
+    Argv argv(std::move(args));
     platform::Headless hl(script);
-    return hl.run([] { rtd::rtd_main(static_cast<int>(argv.size() - 1), argv.data()); });
+    return hl.run([&] { rtd::rtd_main(argv.argc(), argv.argv()); });
 }
 
 TEST_F(RtdFile, AFileNamedOnTheCommandLineSkipsTheChooser) {
@@ -450,7 +447,7 @@ struct Sample {
     int16_t from, to;
 };
 
-const fs::path SAMPLES = fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "samples";
+const fs::path SAMPLES = SOURCE_SAMPLES;
 
 TEST_F(RtdFile, TheSampleFilesAreWhatTheProgramMakes) {
     const Sample samples[] = {
