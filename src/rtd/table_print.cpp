@@ -45,7 +45,7 @@ constexpr dialogs::print_layout LAYOUT = {
     .disk_path = {.x1 = 20, .y1 = 11, .x2 = 42, .y2 = 13,
                    .paint_x1 = 21, .paint_x2 = 38, .paint_row = 11, .col = 22, .row = 12, .width = 18},
     .message = putmsg,
-    .writer = print_to_output,
+    .print_to_printer = print_to_printer,
     .print_to_disk = print_to_disk,
 };
 
@@ -74,7 +74,7 @@ bool next_sheet() {
 void printer_menu() { dialogs::printer_menu(LAYOUT); }
 void print_to_disk_menu() { dialogs::print_to_disk_menu(LAYOUT); }
 
-void print_to_output(tool::Output& out, int dest) {
+void print_to_output(tool::Output& out) {
     const table& tb = table_list[t];
     const int cols = (printset.chars + 2) / 20;
     // Fewer than 21 lines would give pages of no rows, and the job would
@@ -97,11 +97,7 @@ void print_to_output(tool::Output& out, int dest) {
         print_page(out, curset, tb, &first, &last, 0, printset.chars, blocks, gap_after_last);
         out.put("\f");
         if (out.ended()) break;
-        if (dest == 1 && printset.paper == 0 && curset.max > last) {
-            dialogs::end_escape();
-            if (!next_sheet()) break;
-            dialogs::start_escape();
-        }
+        if (curset.max > last && !out.page_ended()) break;
         first = last + curset.incr;
     }
     out.close();
@@ -157,12 +153,14 @@ std::vector<float> single_column_values() {
     return rows;
 }
 
+void print_to_printer() { dialogs::print_to_printer(print_to_output, next_sheet); }
+
 void print_to_disk() {
     dialogs::print_to_disk_file(".RTD", [](tool::Output& out) {
         if (dialogs::diskset.format == 1)
             print_single_column(out);
         else
-            print_to_output(out, 0);
+            print_to_output(out);
     });
 }
 

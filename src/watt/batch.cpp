@@ -248,7 +248,7 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out) {
     else if (q.format)
         write_grid(out, *q.format);
     else
-        print_to_output(out, 0);
+        print_to_output(out);
     dest.finish_or_stop(q.output);
     return 0;
 }

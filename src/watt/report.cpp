@@ -37,7 +37,7 @@ constexpr dialogs::print_layout LAYOUT = {
     .disk_path = {.x1 = 48, .y1 = 11, .x2 = 70, .y2 = 13,
                    .paint_x1 = 49, .paint_x2 = 66, .paint_row = 11, .col = 50, .row = 12, .width = 18},
     .message = put_msg_text,
-    .writer = print_to_output,
+    .print_to_printer = print_to_printer,
     .print_to_disk = print_to_disk,
 };
 
@@ -46,6 +46,18 @@ constexpr int ROWS_PER_BLOCK = 21;  // two heading rows, eighteen rows, a blank 
 // blank line where the page has room for it.
 constexpr int BLOCK_LINES = 21;
 constexpr int TOTAL_LINES = 4;
+
+// Between single sheets: " Printer not ready" until the next is in.
+bool next_sheet() { return dialogs::not_ready_prompt(33) == 1; }
+
+// A page ends; when the next is not wanted, the form feed that ejects
+// this one and nothing more.
+void page_break(tool::Output& out) {
+    out.put("\f\n");
+    if (out.page_ended()) return;
+    out.put("\f");
+    out.close();
+}
 
 void block(tool::Output& out, int f, int l) {
     for (int r = -2; r < NROWS; ++r) {
@@ -70,18 +82,7 @@ void print_table() {
     tool::closewindow();
 }
 
-void new_page(tool::Output& out, int dest) {
-    if (dest != 1 || printset.paper == 1 || out.ended()) return;
-    dialogs::end_escape();
-    if (dialogs::not_ready_prompt(33)) {
-        dialogs::start_escape();
-        return;
-    }
-    out.put("\f");
-    out.close();
-}
-
-void print_to_output(tool::Output& out, int dest) {
+void print_to_output(tool::Output& out) {
     const int b = (printset.chars - 22) / 11;
     out.print("Kavex Heater Wattage Estimation  %s.WAT\n", dialogs::fileset.file);
     int p = 3;
@@ -104,16 +105,12 @@ void print_to_output(tool::Output& out, int dest) {
             f = l;
         }
         if (l < ncol) {
-            out.put("\f\n");
-            new_page(out, dest);
+            page_break(out);
             p = 0;
             used = 1;
         }
     }
-    if (printset.lines - p < 6 || used + TOTAL_LINES > printset.lines) {
-        out.put("\f\n");
-        new_page(out, dest);
-    }
+    if (printset.lines - p < 6 || used + TOTAL_LINES > printset.lines) page_break(out);
     out.put("TOTAL:\n");
     print_totals(out);
     out.put("\f\n");
@@ -130,8 +127,8 @@ void print_totals(tool::Output& out) {
     out.print("Total minimum requirements in watts:%12s\n", num);
 }
 
-void print_to_disk() {
-    dialogs::print_to_disk_file(".PRT", [](tool::Output& out) { print_to_output(out, 0); });
-}
+void print_to_printer() { dialogs::print_to_printer(print_to_output, next_sheet); }
+
+void print_to_disk() { dialogs::print_to_disk_file(".PRT", print_to_output); }
 
 }  // namespace watt
