@@ -116,7 +116,7 @@ void RtdSingleColumnFile(benchmark::State& state) {
 BENCHMARK(RtdSingleColumnFile)->Unit(benchmark::kMillisecond);
 
 void RtdPrinterLayoutFile(benchmark::State& state) {
-    side_by_side(state, bare_printer_layout, [](tool::Output& out) { rtd::print_to_output(out, 0); });
+    side_by_side(state, bare_printer_layout, [](tool::Output& out) { rtd::print_to_output(out); });
 }
 BENCHMARK(RtdPrinterLayoutFile)->Unit(benchmark::kMillisecond);
 
@@ -129,7 +129,7 @@ void WattReport20Columns(benchmark::State& state) {
         platform::OutStream stream;
         if (!platform::open_disk_file(name, stream)) std::abort();
         tool::StreamOutput out(stream, tool::LineEnd::lf, tool::Charset::utf8, true);
-        watt::print_to_output(out, 0);
+        watt::print_to_output(out);
     }
     std::remove(name.c_str());
 }

@@ -16,9 +16,8 @@ int main(int argc, char** argv) {
         std_out.adopt(1, "");  // standard output
         return watt::batch_main(std::vector<std::string>(argv + 1, argv + argc), std_out, std::cerr);
     }
-    platform::TerminalProgram prog{
-        "watt",
-        KAVEX_VERSION,
+    // The options without the screen come from the table that reads them.
+    const std::string usage =
         "Usage: watt [-h] [-V] [--color=MODE] [--no-title] [--] [WORKSHEET]\n"
         "       watt WORKSHEET (--report [--width N] | --totals | --format F) [--recalc]\n"
         "            [--output FILE]\n"
@@ -28,22 +27,18 @@ int main(int argc, char** argv) {
         "  --no-title     start without the title page (also KAVEX_NO_TITLE=1)\n"
         "  -h, --help     show this help and exit\n"
         "  -V, --version  show the version and exit\n"
-        "Without the screen (any of these options; output on standard output):\n"
-        "  --report       the printed report, as the .PRT file (the default)\n"
-        "  --width N      characters per line of the report, 50 to 999\n"
-        "                 (default: the worksheet's printer setting)\n"
-        "  --format F     text (the report), or csv, tsv or json: every column's\n"
-        "                 rows and the three totals under fixed keys, in the\n"
-        "                 units the keys name (ambient_temp_f, mass_lb, heat_w)\n"
-        "  --totals       just the three totals (text, csv, tsv or json)\n"
-        "  --recalc       recalculate every column first (default: the saved values)\n"
-        "  --output FILE  write to FILE instead of standard output (- for it)\n"
+        "Without the screen (any of these options; output on standard output):\n" +
+        watt::batch_options_help() +
         "  Exit status 0 done, 1 a bad value or file, 2 bad usage. Example:\n"
         "  watt DISTILL.WAT --totals\n"
         "F2 in the program shows the instructions. Example worksheets, explained\n"
         "there as Example 1 to 6, open by name from any directory:\n"
         "  watt REFLOW.WAT   (also DISTILL, LENS, OUTDOOR, LCD and WAX .WAT)\n"
-        KAVEX_PORTS_USAGE,
+        KAVEX_PORTS_USAGE;
+    platform::TerminalProgram prog{
+        "watt",
+        KAVEX_VERSION,
+        usage.c_str(),
         [](int c, char** v) { watt::watt_main(c, v); },
     };
     return platform::terminal_main(argc, argv, prog);

@@ -33,7 +33,14 @@ struct name_in_force {
     std::string opened;
 } kept = {{"NONAME", ""}, 1, ""};
 
-dialog_layout layout = {".WAT", 24, 6, 36, 8, 26, 7, 24, 7, 56, 9, 25, 53, 7, 26, 8, 29, 24, nullptr};
+dialog_layout layout = {
+    .ext = ".WAT",
+    .name = {.x1 = 24, .y1 = 6, .x2 = 36, .y2 = 8, .col = 26, .row = 7},
+    .path = {.x1 = 24, .y1 = 7, .x2 = 56, .y2 = 9, .paint_x1 = 25, .paint_x2 = 53, .paint_row = 7,
+             .col = 26, .row = 8, .width = 29},
+    .warn_x = 24,
+    .after_name = nullptr,
+};
 
 constexpr char FORBIDDEN[] = "*.,/:;<>=?[]\\|+\"";
 
@@ -215,9 +222,7 @@ bool edit_path(char (&path)[70], const path_box& box) {
 }
 
 int ask_filename(char (&file)[9]) {
-    const name_box box = {layout.name_x1, layout.name_y1, layout.name_x2, layout.name_y2, -1, -1, -1,
-                          layout.name_col, layout.name_row};
-    return edit_name(file, box);
+    return edit_name(file, layout.name);
 }
 
 int get_filename() {
@@ -231,10 +236,7 @@ int get_filename() {
 }
 
 void get_path() {
-    const path_box box = {layout.path_x1, layout.path_y1, layout.path_x2, layout.path_y2,
-                          layout.path_paint_x1, layout.path_paint_x2, layout.path_paint_row,
-                          layout.path_col, layout.path_row, layout.path_width};
-    if (edit_path(fileset.path, box)) opened_file.clear();
+    if (edit_path(fileset.path, layout.path)) opened_file.clear();
 }
 
 bool hard_error_handler(int, uint64_t device) {

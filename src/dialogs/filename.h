@@ -32,17 +32,26 @@ constexpr int PATH_FIELD_MAX = 68;
 // Longest path the path dialog takes.
 constexpr int PATH_TYPED_MAX = 65;
 
+// Where a name or a path dialog sits; a paint column below 0 paints nothing.
+struct name_box {
+    int x1, y1, x2, y2;                               // window
+    int paint_x1 = -1, paint_x2 = -1, paint_row = -1;  // 0-based, BOXREV before editing
+    int col, row;                                     // field
+};
+struct path_box {
+    int x1, y1, x2, y2;
+    int paint_x1, paint_x2, paint_row;
+    int col, row, width;
+};
+
 // What differs between the two programs: the extension of their own file,
 // where the two dialogs sit, and what follows a new name.
 struct dialog_layout {
-    const char* ext;                       // ".WAT" or ".TBL"
-    int name_x1, name_y1, name_x2, name_y2;  // file-name window
-    int name_col, name_row;                  // its field
-    int path_x1, path_y1, path_x2, path_y2;  // path window
-    int path_paint_x1, path_paint_x2, path_paint_row;  // 0-based, BOXREV
-    int path_col, path_row, path_width;      // its field
-    int warn_x;                              // left edge of the overwrite warning
-    void (*after_name)();                    // may be null
+    const char* ext;       // ".WAT" or ".TBL"
+    name_box name;         // file-name dialog
+    path_box path;         // path dialog
+    int warn_x;            // left edge of the overwrite warning
+    void (*after_name)();  // may be null
 };
 void use_layout(const dialog_layout& layout);
 int warning_x();
@@ -92,17 +101,6 @@ std::string where_caption(const std::string& name, size_t width);
 // characters, else 0x11 and its last 13 characters.
 void short_path(const char* path, char (&out)[15]);
 
-// Where a name or a path dialog sits; a paint column below 0 paints nothing.
-struct name_box {
-    int x1, y1, x2, y2;                // window
-    int paint_x1, paint_x2, paint_row;  // 0-based, BOXREV before editing
-    int col, row;                      // field
-};
-struct path_box {
-    int x1, y1, x2, y2;
-    int paint_x1, paint_x2, paint_row;
-    int col, row, width;
-};
 enum { NAME_ESC = 0, NAME_INVALID = 1, NAME_STORED = 2 };
 // The " Filename " dialog on a base name; " Invalid file name" when the text
 // is not one, the name then unchanged.

@@ -51,10 +51,6 @@ constexpr const char* DISK_RULE = "───────────────
 enum : int { PRINTER_BEGIN, PRINTER_RULE, PRINTER_CHARS, PRINTER_LINES, PRINTER_PAPER, PRINTER_PORT, PRINTER_ESC };
 enum : int { DISK_PRINT, DISK_RULE_LINE, DISK_NAME, DISK_PATH, DISK_FORMAT };
 
-// The running printer job, and whether its Esc notice is up.
-tool::StreamOutput* job = nullptr;
-bool escape_shown = false;
-
 // Error windows take at most 75 characters.
 void report(const std::string& text) { tool::error_msg(text.substr(0, 75).c_str()); }
 
@@ -127,21 +123,47 @@ int printer_ready() {
     }
 }
 
-void start_escape() {
-    openwindow(25, 13, 55, 15, "", "");
-    putwindow(" {Press ESC to stop printing.}");
-    escape_shown = true;
-    if (job) job->watch_escape(true);
-}
+namespace {
 
-void end_escape() {
-    if (job) job->watch_escape(false);
-    if (!escape_shown) return;
-    escape_shown = false;
-    closewindow();
-}
+// A printer job: the Esc notice up and the keyboard watched while it
+// prints, and on single sheets the program's question between pages.
+class PrinterJob final : public tool::StreamOutput {
+public:
+    PrinterJob(platform::OutStream& stream, bool utf8, sheet_question next_sheet)
+        : StreamOutput(stream, utf8 ? tool::LineEnd::lf : tool::LineEnd::crlf,
+                       utf8 ? tool::Charset::utf8 : tool::Charset::cp437, false),
+          next_sheet_(next_sheet) {}
 
-void print_to_printer(document_writer writer) {
+    void start_escape() {
+        openwindow(25, 13, 55, 15, "", "");
+        putwindow(" {Press ESC to stop printing.}");
+        escape_shown_ = true;
+        watch_escape(true);
+    }
+    void end_escape() {
+        watch_escape(false);
+        if (!escape_shown_) return;
+        escape_shown_ = false;
+        closewindow();
+    }
+
+protected:
+    bool next_page() override {
+        if (printset.paper != 0) return true;  // continuous paper
+        end_escape();
+        if (!next_sheet_()) return false;
+        start_escape();
+        return true;
+    }
+
+private:
+    sheet_question next_sheet_;
+    bool escape_shown_ = false;
+};
+
+}  // namespace
+
+void print_to_printer(document_writer writer, sheet_question next_sheet) {
     const platform::PortCharset charset = platform::port_charset(printset.port);
     if (charset == platform::PortCharset::invalid) {
         report(" " + platform::charset_variable(printset.port) + " must be cp437 or utf-8");
@@ -158,15 +180,11 @@ void print_to_printer(document_writer writer) {
     }
     // A printer takes CP437 bytes with CR LF line ends; a spooler's text
     // filter reads UTF-8 with "\n", as the disk files have it.
-    const bool utf8 = charset == platform::PortCharset::utf8;
-    tool::StreamOutput out(stream, utf8 ? tool::LineEnd::lf : tool::LineEnd::crlf,
-                           utf8 ? tool::Charset::utf8 : tool::Charset::cp437, false);
-    job = &out;
-    start_escape();
-    writer(out, 1);
+    PrinterJob out(stream, charset == platform::PortCharset::utf8, next_sheet);
+    out.start_escape();
+    writer(out);
     out.close();  // after Esc it is closed already, the line feed sent
-    end_escape();  // unless a page pause has taken the notice down
-    job = nullptr;
+    out.end_escape();  // unless a page pause has taken the notice down
     if (out.status() != platform::OutStatus::ok) {
         stream.remove_file();  // a port set to a plain file keeps no broken job
         report_printer_failure(out, stream);
@@ -175,7 +193,7 @@ void print_to_printer(document_writer writer) {
 
 void forget_disk_files() { disk_files_written.clear(); }
 
-void print_to_disk_file(const char* ext, void (*write)(tool::Output& out)) {
+void print_to_disk_file(const char* ext, document_writer write) {
     if (!check_path(diskset.path)) {
         tool::error_msg(" Invalid path or file");
         return;
@@ -248,7 +266,7 @@ void printer_menu(const print_layout& l) {
 
         switch (select(m.x, m.y, 0, 6, 6, PRINTER_BAR, show_print_menu, keys, nullptr)) {
         case PRINTER_BEGIN:
-            print_to_printer(l.writer);
+            l.print_to_printer();
             closewindow();
             closewindow();  // the menu this one was opened from
             return;

@@ -1,16 +1,17 @@
 // The printer and print-to-disk menus both programs share, the readiness
-// test, and the printer job with its Esc stop. The document itself comes
-// from the program's own writer.
+// test, and the printer job with its Esc stop and its pause between single
+// sheets. The document itself comes from the program's own writer.
 #pragma once
 #include "dialogs/filename.h"
 #include "tool/output.h"
 
 namespace dialogs {
 
-// Writes the whole document to out and closes it; dest 1 a printer, 0 a
-// disk file. It may pause between pages on a printer (end_escape, then
-// start_escape to go on, or close out to stop there).
-using document_writer = void (*)(tool::Output& out, int dest);
+// Writes the whole document to out and closes it; between pages it asks
+// out whether to go on.
+using document_writer = void (*)(tool::Output& out);
+// The program's question for the next single sheet: true to go on.
+using sheet_question = bool (*)();
 
 struct box_at {
     int x1, y1, x2, y2;  // window
@@ -32,7 +33,7 @@ struct print_layout {
     name_box disk_name;
     path_box disk_path;
     void (*message)(const char*);  // the program's message line
-    document_writer writer;
+    void (*print_to_printer)();
     void (*print_to_disk)();
 };
 
@@ -57,17 +58,15 @@ int printer_ready();
 // " Printer not ready" with Quit and Continue, the bar at (select_x, 15):
 // 1 for Continue, 0 for Quit or Esc.
 int not_ready_prompt(int select_x);
-// One printer job of the document on the selected port.
-void print_to_printer(document_writer writer);
-// The Esc notice and the keyboard watch of the running job.
-void start_escape();
-void end_escape();
+// One printer job of the document on the selected port; on single sheets
+// next_sheet is asked between pages, the Esc notice down meanwhile.
+void print_to_printer(document_writer writer, sheet_question next_sheet);
 
 // Writes a document to the print-to-disk file with this extension: the
 // path checked, a question before a file is written over that this run did
 // not write, the file created or emptied, a failed file removed. Every
 // failure is reported.
-void print_to_disk_file(const char* ext, void (*write)(tool::Output& out));
+void print_to_disk_file(const char* ext, document_writer write);
 // Every print file counts as not written in this run again.
 void forget_disk_files();
 

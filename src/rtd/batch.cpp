@@ -31,11 +31,6 @@ namespace rtd {
 
 namespace {
 
-const std::vector<std::string> BATCH_OPTIONS = {
-    "--table", "--unit", "--step", "--from",   "--to",  "--type",  "--format", "--digits",
-    "--output", "--temperature", "--resistance", "--r0", "--cvd", "--its90", "--list",
-};
-
 constexpr int DEFAULT_DIGITS = 3;  // the screen's "%8.3f"
 constexpr int MAX_DIGITS = 15;
 
@@ -68,85 +63,136 @@ struct Request {
 
 std::string needs_value(const std::string& o) { return "option " + o + " needs a value"; }
 
-void take_values(tool::OptionScanner& s, Request& q, Convert kind) {
+using Option = tool::BatchOption<Request>;
+using Value = tool::OptionValue;
+
+// The first value, then those after it that are numbers or "-".
+void take_values(Request& q, const Value& v, Convert kind) {
     if (q.convert != Convert::none && q.convert != kind) usage("--temperature and --resistance cannot be mixed");
     q.convert = kind;
-    std::string v;
-    if (!s.value(v)) usage(needs_value(s.current()));
-    q.values.push_back(v);
-    if (s.has_inline_value()) return;
+    q.values.push_back(v.text);
+    if (v.args.has_inline_value()) return;
+    std::string next;
     double x;
-    while (s.peek(v) && (v == "-" || tool::parse_number(v, x))) {
-        q.values.push_back(v);
-        s.skip();
+    while (v.args.peek(next) && (next == "-" || tool::parse_number(next, x))) {
+        q.values.push_back(next);
+        v.args.skip();
     }
 }
 
+long range_end(const Value& v) {
+    long n = 0;
+    if (!tool::parse_whole(v.text, n)) bad(v.name + " needs a whole number, not '" + tool::shown_arg(v.text) + "'");
+    return n;
+}
+
+constexpr Option OPTIONS[] = {
+    {.name = "--table",
+     .value = "CODE",
+     .help = "the catalogue table CODE (see --list)",
+     .set = [](Request& q, const Value& v) { q.table = v.text; }},
+    {.name = "--list",
+     .help = "the catalogue: code, element, R0, TCR, range, description",
+     .set = [](Request& q, const Value&) { q.list = true; }},
+    {.name = "--unit",
+     .value = "C|F",
+     .help = "temperature unit (default C, or the table file's)",
+     .set =
+         [](Request& q, const Value& v) {
+             if (!same_letters(v.text, "C") && !same_letters(v.text, "F")) usage("--unit is C or F");
+             q.unit = static_cast<char>(std::toupper(static_cast<unsigned char>(v.text[0])));
+         }},
+    {.name = "--step",
+     .value = "0.1|1|10",
+     .help = "step of the left column (default 1)",
+     .set =
+         [](Request& q, const Value& v) {
+             double x = 0;
+             if (!tool::parse_number(v.text, x) || (x != 0.1 && x != 1 && x != 10)) bad("--step is 0.1, 1 or 10");
+             q.step = static_cast<float>(x);
+         }},
+    {.name = "--from",
+     .value = "N",
+     .help = "range in whole degrees of the unit (default the table's)",
+     .set = [](Request& q, const Value& v) { q.from = range_end(v); }},
+    {.name = "--to", .value = "N", .set = [](Request& q, const Value& v) { q.to = range_end(v); }},
+    {.name = "--type",
+     .value = "tr|rt",
+     .help = "temperature to resistance (default) or the reverse",
+     .set =
+         [](Request& q, const Value& v) {
+             if (v.text != "tr" && v.text != "rt") usage("--type is tr (temperature to resistance) or rt");
+             q.type = v.text == "tr" ? 0 : 1;
+         }},
+    {.name = "--format",
+     .value = "F",
+     .help = "text (the single-column .RTD layout), csv, tsv or json",
+     .set =
+         [](Request& q, const Value& v) {
+             if (v.text == "text") return;
+             q.format = tool::record_format(v.text);
+             if (!q.format) usage("--format is text, csv, tsv or json");
+         }},
+    {.name = "--digits",
+     .value = "N",
+     .help = "decimals of computed values in csv, tsv, json and\n"
+             "conversions (default: the screen's)",
+     .set =
+         [](Request& q, const Value& v) {
+             long n = 0;
+             if (!tool::parse_whole(v.text, n) || n < 0 || n > MAX_DIGITS)
+                 bad("--digits needs a whole number from 0 to " + std::to_string(MAX_DIGITS));
+             q.digits = static_cast<int>(n);
+         }},
+    {.name = "--output",
+     .value = "FILE",
+     .help = "write to FILE instead of standard output (- for it)",
+     .set =
+         [](Request& q, const Value& v) {
+             if (v.text.empty()) usage(needs_value(v.name));
+             q.output = v.text;
+         }},
+    {.name = "--temperature",
+     .value = "V...",
+     .help = "convert temperatures to resistances, as quick calc does;",
+     .set = [](Request& q, const Value& v) { take_values(q, v, Convert::temperature); }},
+    {.name = "--resistance",
+     .value = "V...",
+     .help = "or resistances to temperatures; - reads one a line",
+     .set = [](Request& q, const Value& v) { take_values(q, v, Convert::resistance); }},
+    {.name = "--r0",
+     .value = "X",
+     .help = "custom R0, 0.99 to 6000 ohms",
+     .set =
+         [](Request& q, const Value& v) {
+             double x = 0;
+             if (!tool::parse_number(v.text, x)) bad("--r0 needs a number, not '" + tool::shown_arg(v.text) + "'");
+             q.r0 = x;
+         }},
+    {.name = "--cvd",
+     .value = "A,B,C",
+     .help = "custom Callendar-Van Dusen coefficients",
+     .set =
+         [](Request& q, const Value& v) {
+             if (!tool::parse_numbers(v.text, 3, q.cvd)) bad("--cvd needs three numbers A,B,C");
+         }},
+    {.name = "--its90",
+     .value = "A4,B4,A8,B8",
+     .help = "custom ITS-90 deviation coefficients",
+     .set =
+         [](Request& q, const Value& v) {
+             if (!tool::parse_numbers(v.text, 4, q.its)) bad("--its90 needs four numbers A4,B4,A8,B8");
+         }},
+};
+
+const std::vector<tool::OptionDoc>& option_docs() {
+    static const std::vector<tool::OptionDoc> docs = tool::option_docs(OPTIONS);
+    return docs;
+}
+
 Request parse(const std::vector<std::string>& args) {
-    tool::OptionScanner s(args);
     Request q;
-    while (s.next()) {
-        const std::string o = s.current();
-        if (!s.is_option()) {
-            if (!q.file.empty())
-                usage("one table file only, not '" + tool::shown_arg(q.file) + "' and '" + tool::shown_arg(o) + "'");
-            q.file = o;
-            continue;
-        }
-        if (o == "--list" || o == "--no-title") {
-            if (s.has_inline_value()) usage("option " + o + " takes no value");
-            if (o == "--list") q.list = true;
-            continue;
-        }
-        if (o == "--temperature" || o == "--resistance") {
-            take_values(s, q, o == "--temperature" ? Convert::temperature : Convert::resistance);
-            continue;
-        }
-        if (o != "--color" && std::find(BATCH_OPTIONS.begin(), BATCH_OPTIONS.end(), o) == BATCH_OPTIONS.end())
-            usage("unknown option '" + tool::shown_arg(o) + "'");
-        if (o == "--color" && !s.has_inline_value()) usage("--color takes its mode after '=': --color=MODE");
-        std::string v;
-        if (!s.value(v)) usage(needs_value(o));
-        double x = 0;
-        long n = 0;
-        if (o == "--color") {
-            // Taken as the screen takes it, and then of no use here.
-            if (!platform::parse_color_mode(v)) usage("unknown colour mode in '" + o + "=" + tool::shown_arg(v) + "'");
-        } else if (o == "--table") {
-            q.table = v;
-        } else if (o == "--unit") {
-            if (!same_letters(v, "C") && !same_letters(v, "F")) usage("--unit is C or F");
-            q.unit = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
-        } else if (o == "--step") {
-            if (!tool::parse_number(v, x) || (x != 0.1 && x != 1 && x != 10)) bad("--step is 0.1, 1 or 10");
-            q.step = static_cast<float>(x);
-        } else if (o == "--from" || o == "--to") {
-            if (!tool::parse_whole(v, n)) bad(o + " needs a whole number, not '" + tool::shown_arg(v) + "'");
-            (o == "--from" ? q.from : q.to) = n;
-        } else if (o == "--type") {
-            if (v != "tr" && v != "rt") usage("--type is tr (temperature to resistance) or rt");
-            q.type = v == "tr" ? 0 : 1;
-        } else if (o == "--format") {
-            if (v != "text") {
-                q.format = tool::record_format(v);
-                if (!q.format) usage("--format is text, csv, tsv or json");
-            }
-        } else if (o == "--digits") {
-            if (!tool::parse_whole(v, n) || n < 0 || n > MAX_DIGITS)
-                bad("--digits needs a whole number from 0 to " + std::to_string(MAX_DIGITS));
-            q.digits = static_cast<int>(n);
-        } else if (o == "--output") {
-            if (v.empty()) usage(needs_value(o));
-            q.output = v;
-        } else if (o == "--r0") {
-            if (!tool::parse_number(v, x)) bad("--r0 needs a number, not '" + tool::shown_arg(v) + "'");
-            q.r0 = x;
-        } else if (o == "--cvd") {
-            if (!tool::parse_numbers(v, 3, q.cvd)) bad("--cvd needs three numbers A,B,C");
-        } else if (o == "--its90") {
-            if (!tool::parse_numbers(v, 4, q.its)) bad("--its90 needs four numbers A4,B4,A8,B8");
-        }
-    }
+    q.file = tool::parse_options(args, OPTIONS, {"rtd", "table file", true}, q);
     return q;
 }
 
@@ -414,7 +460,13 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out, std:
 
 }  // namespace
 
-bool batch_requested(int argc, char** argv) { return tool::batch_requested(argc, argv, BATCH_OPTIONS); }
+bool batch_requested(int argc, char** argv) {
+    return tool::batch_requested(argc, argv, tool::option_names(option_docs()));
+}
+
+const std::vector<tool::OptionDoc>& batch_options() { return option_docs(); }
+
+std::string batch_options_help() { return tool::options_help(option_docs(), 21); }
 
 int batch_main(const std::vector<std::string>& args, platform::OutStream& out, std::ostream& err, std::istream& in) {
     return tool::run_batch("rtd", err, [&] { return run(args, out, err, in); });

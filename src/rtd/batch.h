@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/out_stream.h"
+#include "tool/options.h"
 
 namespace rtd {
 
@@ -14,6 +15,9 @@ namespace rtd {
 // options before "--", and neither -h/--help nor -V/--version, which the
 // terminal front end answers.
 bool batch_requested(int argc, char** argv);
+// Those options, and their lines of --help.
+const std::vector<tool::OptionDoc>& batch_options();
+std::string batch_options_help();
 
 // Runs the command line (the arguments after the program name), writing to
 // out, messages to err, conversions of "-" read from in. Returns the exit

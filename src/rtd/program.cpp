@@ -20,8 +20,14 @@ namespace rtd {
 
 namespace {
 
-constexpr dialogs::dialog_layout FILE_DIALOGS = {".TBL", 49, 6, 61, 8, 51, 7, 49, 7, 71, 9,
-                                                 50, 67, 7, 51, 8, 18, 49, nullptr};
+constexpr dialogs::dialog_layout FILE_DIALOGS = {
+    .ext = ".TBL",
+    .name = {.x1 = 49, .y1 = 6, .x2 = 61, .y2 = 8, .col = 51, .row = 7},
+    .path = {.x1 = 49, .y1 = 7, .x2 = 71, .y2 = 9, .paint_x1 = 50, .paint_x2 = 67, .paint_row = 7,
+             .col = 51, .row = 8, .width = 18},
+    .warn_x = 49,
+    .after_name = nullptr,
+};
 
 const tool::title_page TITLE = {
     tool::TitleArt::ray_fan,

@@ -26,25 +26,27 @@ using dialogs::printset;
 constexpr int PAGE_HEAD_LINES = 5;
 
 constexpr dialogs::print_layout LAYOUT = {
-    {18, 5, 47, 12, 19, 6},
-    {20, 9, 51, 11, 46, 10},
-    {20, 10, 51, 12, 46, 11},
-    {20, 11, 50, 14, 21, 12},
-    {20, 12, 40, 17, 21, 13},
-    20,
-    15,
-    999,
-    " Value out of range",
-    " Value out of range",
-    {18, 6, 51, 12, 19, 7},
-    "Prints table to disk.",
-    "\n{F}ilename (*.RTD): @\nP{a}th:             @\nF{o}rmat:           @\n",
-    true,
-    {20, 10, 32, 12, 21, 28, 10, 22, 11},
-    {20, 11, 42, 13, 21, 38, 11, 22, 12, 18},
-    putmsg,
-    print_to_output,
-    print_to_disk,
+    .printer_menu = {.x1 = 18, .y1 = 5, .x2 = 47, .y2 = 12, .x = 19, .y = 6},
+    .chars = {.x1 = 20, .y1 = 9, .x2 = 51, .y2 = 11, .x = 46, .y = 10},
+    .lines = {.x1 = 20, .y1 = 10, .x2 = 51, .y2 = 12, .x = 46, .y = 11},
+    .paper = {.x1 = 20, .y1 = 11, .x2 = 50, .y2 = 14, .x = 21, .y = 12},
+    .port = {.x1 = 20, .y1 = 12, .x2 = 40, .y2 = 17, .x = 21, .y = 13},
+    .chars_min = 20,
+    .lines_min = 15,
+    .max = 999,
+    .chars_msg = " Value out of range",
+    .lines_msg = " Value out of range",
+    .disk_menu = {.x1 = 18, .y1 = 6, .x2 = 51, .y2 = 12, .x = 19, .y = 7},
+    .disk_hint = "Prints table to disk.",
+    .disk_fields = "\n{F}ilename (*.RTD): @\nP{a}th:             @\nF{o}rmat:           @\n",
+    .disk_format = true,
+    .disk_name = {.x1 = 20, .y1 = 10, .x2 = 32, .y2 = 12,
+                   .paint_x1 = 21, .paint_x2 = 28, .paint_row = 10, .col = 22, .row = 11},
+    .disk_path = {.x1 = 20, .y1 = 11, .x2 = 42, .y2 = 13,
+                   .paint_x1 = 21, .paint_x2 = 38, .paint_row = 11, .col = 22, .row = 12, .width = 18},
+    .message = putmsg,
+    .print_to_printer = print_to_printer,
+    .print_to_disk = print_to_disk,
 };
 
 const char* element_name(char letter) {
@@ -72,7 +74,7 @@ bool next_sheet() {
 void printer_menu() { dialogs::printer_menu(LAYOUT); }
 void print_to_disk_menu() { dialogs::print_to_disk_menu(LAYOUT); }
 
-void print_to_output(tool::Output& out, int dest) {
+void print_to_output(tool::Output& out) {
     const table& tb = table_list[t];
     const int cols = (printset.chars + 2) / 20;
     // Fewer than 21 lines would give pages of no rows, and the job would
@@ -95,11 +97,7 @@ void print_to_output(tool::Output& out, int dest) {
         print_page(out, curset, tb, &first, &last, 0, printset.chars, blocks, gap_after_last);
         out.put("\f");
         if (out.ended()) break;
-        if (dest == 1 && printset.paper == 0 && curset.max > last) {
-            dialogs::end_escape();
-            if (!next_sheet()) break;
-            dialogs::start_escape();
-        }
+        if (curset.max > last && !out.page_ended()) break;
         first = last + curset.incr;
     }
     out.close();
@@ -155,12 +153,14 @@ std::vector<float> single_column_values() {
     return rows;
 }
 
+void print_to_printer() { dialogs::print_to_printer(print_to_output, next_sheet); }
+
 void print_to_disk() {
     dialogs::print_to_disk_file(".RTD", [](tool::Output& out) {
         if (dialogs::diskset.format == 1)
             print_single_column(out);
         else
-            print_to_output(out, 0);
+            print_to_output(out);
     });
 }
 

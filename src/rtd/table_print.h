@@ -14,9 +14,9 @@ namespace rtd {
 void printer_menu();
 void print_to_disk_menu();
 
-// The whole table from min to max, page by page, then closes out; dest 1
-// a printer (pausing for paper on single sheets), 0 a disk file.
-void print_to_output(tool::Output& out, int dest);
+// The whole table from min to max, page by page, then closes out; stops
+// after a page where out does not go on.
+void print_to_output(tool::Output& out);
 // What a table's rows came to: those the equations give no value for
 // (blank cells), and the row the pages' limit ended the table before.
 struct TableRows {
@@ -32,7 +32,9 @@ TableRows print_single_column(tool::Output& out);
 // Its rows' left values: every cell the screen's pages hold from min to
 // max, in order, each as the page computes it.
 std::vector<float> single_column_values();
-// The table to the print-to-disk file in its format.
+// The table on the selected printer, and to the print-to-disk file in its
+// format.
+void print_to_printer();
 void print_to_disk();
 
 }  // namespace rtd

@@ -1,9 +1,11 @@
 #include "tool/options.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <ostream>
 
 #include "platform/charset.h"
@@ -90,6 +92,68 @@ bool parse_numbers(const std::string& s, size_t n, std::vector<double>& v) {
         start = comma + 1;
     }
     return v.size() == n;
+}
+
+std::vector<std::string> option_names(const std::vector<OptionDoc>& docs) {
+    std::vector<std::string> names;
+    for (const OptionDoc& d : docs) names.emplace_back(d.name);
+    return names;
+}
+
+std::string options_help(const std::vector<OptionDoc>& docs, size_t width) {
+    auto written = [](const OptionDoc& d) { return std::string(d.name) + (d.value ? std::string(" ") + d.value : ""); };
+    std::string s;
+    for (size_t i = 0; i < docs.size(); ++i) {
+        if (!docs[i].help) continue;  // listed with the one before
+        std::string left = written(docs[i]);
+        for (size_t j = i + 1; j < docs.size() && !docs[j].help; ++j) left += ", " + written(docs[j]);
+        left.resize(std::max(width, left.size() + 1), ' ');
+        std::string_view help = docs[i].help;
+        for (bool first = true; first || !help.empty(); first = false) {
+            const size_t end = help.find('\n');
+            s += "  " + (first ? left : std::string(width, ' '));
+            s += help.substr(0, end);
+            s += '\n';
+            help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
+        }
+    }
+    return s;
+}
+
+std::string scan_options(const std::vector<std::string>& args, const std::vector<OptionDoc>& docs,
+                         const OptionRules& rules, const std::function<void(size_t, const OptionValue&)>& set) {
+    auto usage = [&](const std::string& why) { stop_usage(rules.program, why); };
+    OptionScanner s(args);
+    std::string operand;
+    while (s.next()) {
+        const std::string o = s.current();
+        if (!s.is_option()) {
+            if (!operand.empty())
+                usage(std::string("one ") + rules.operand + " only, not '" + shown_arg(operand) + "' and '" +
+                      shown_arg(o) + "'");
+            operand = o;
+            continue;
+        }
+        size_t i = 0;
+        while (i < docs.size() && o != docs[i].name) ++i;
+        const bool known = i < docs.size();
+        if (o == "--no-title" || (known && !docs[i].value)) {
+            if (s.has_inline_value()) usage("option " + o + " takes no value");
+            if (known) set(i, {o, std::string(), s});
+            continue;
+        }
+        if (o != "--color" && !known) usage("unknown option '" + shown_arg(o) + "'");
+        if (o == "--color" && !s.has_inline_value()) usage("--color takes its mode after '=': --color=MODE");
+        std::string v;
+        if (!s.value(v) || (v.empty() && !rules.empty_values)) usage("option " + o + " needs a value");
+        if (o == "--color") {
+            // Taken as the screen takes it, and then of no use here.
+            if (!platform::parse_color_mode(v)) usage("unknown colour mode in '" + o + "=" + shown_arg(v) + "'");
+            continue;
+        }
+        set(i, {o, v, s});
+    }
+    return operand;
 }
 
 Encoding arg_encoding() {

@@ -56,6 +56,63 @@ Encoding arg_encoding();
 // and cut after SHOWN_MAX characters.
 std::string shown_arg(std::string_view s);
 
+// An option of a run without the screen as --help lists it.
+struct OptionDoc {
+    const char* name;   // "--width"
+    const char* value;  // what its value is called ("N"); null for a switch
+    const char* help;   // its help, a line each; null when the option before
+                        // describes both (listed as "--from N, --to N")
+};
+
+// What a setter is given: the option as written, its value ("" for a
+// switch), and the arguments, for values that follow the first.
+struct OptionValue {
+    const std::string& name;
+    const std::string& text;
+    OptionScanner& args;
+};
+
+// One option described once: its name, value and help line drive the
+// parsing and the --help text; set takes it into the program's request.
+template <class Request>
+struct BatchOption {
+    const char* name;
+    const char* value = nullptr;
+    const char* help = nullptr;
+    void (*set)(Request& q, const OptionValue& v);
+};
+
+template <class Request, size_t N>
+std::vector<OptionDoc> option_docs(const BatchOption<Request> (&table)[N]) {
+    std::vector<OptionDoc> docs;
+    for (const BatchOption<Request>& o : table) docs.push_back({o.name, o.value, o.help});
+    return docs;
+}
+std::vector<std::string> option_names(const std::vector<OptionDoc>& docs);
+
+// The --help lines: "  ", the option and its value padded to width, its
+// help; further lines of help under the first.
+std::string options_help(const std::vector<OptionDoc>& docs, size_t width);
+
+// What differs between the programs' command lines.
+struct OptionRules {
+    const char* program;  // usage errors point at its --help
+    const char* operand;  // what its one operand is: "worksheet"
+    bool empty_values;    // whether a value may be ""
+};
+// Reads the arguments: each option of docs through set (by its index),
+// --no-title and --color=MODE (the screen's) taken and left. An unknown
+// option, a value for a switch, a missing value, a second operand stop the
+// run as bad usage. The operand, "" when none.
+std::string scan_options(const std::vector<std::string>& args, const std::vector<OptionDoc>& docs,
+                         const OptionRules& rules, const std::function<void(size_t, const OptionValue&)>& set);
+template <class Request, size_t N>
+std::string parse_options(const std::vector<std::string>& args, const BatchOption<Request> (&table)[N],
+                          const OptionRules& rules, Request& q) {
+    return scan_options(args, option_docs(table), rules,
+                        [&](size_t i, const OptionValue& v) { table[i].set(q, v); });
+}
+
 // Whether any argument before "--" is one of these long options (also
 // written "--name=value").
 bool has_option(int argc, char** argv, const std::vector<std::string>& names);

@@ -1,5 +1,6 @@
 // Where a document goes: the screen, a disk file, or a printer port. The
 // document writers send pieces of text to an Output and never care which.
+// The one thing a destination may ask between pages is whether to go on.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -23,9 +24,14 @@ public:
     bool ended() const { return ended_; }
     // Everything written has gone out; nothing more is taken.
     virtual void close() { ended_ = true; }
+    // A page has ended and another follows: true to go on with it, false
+    // when the writer should stop there. An ended output never goes on.
+    bool page_ended() { return !ended_ && next_page(); }
 
 protected:
     virtual void emit(const char* text, size_t n) = 0;
+    // Only a printer on single sheets asks for the next one.
+    virtual bool next_page() { return true; }
     bool ended_ = false;
 };
 
@@ -52,7 +58,7 @@ enum class Charset { cp437, utf8 };
 // A file, device or spooler through a platform stream: line ends and
 // characters converted as the destination needs, writes checked, and, while
 // watched, the keyboard polled for Esc before every piece.
-class StreamOutput final : public Output {
+class StreamOutput : public Output {
 public:
     // buffered: collect text in large writes (disk files); else every piece
     // goes out at once (printers).

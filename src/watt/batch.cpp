@@ -28,8 +28,6 @@ namespace watt {
 
 namespace {
 
-const std::vector<std::string> BATCH_OPTIONS = {"--report", "--format", "--totals", "--recalc", "--width", "--output"};
-
 // The printer settings' limits on characters per line.
 constexpr long MIN_WIDTH = 50, MAX_WIDTH = 999;
 
@@ -43,43 +41,55 @@ struct Request {
     std::optional<long> width;
 };
 
+using Option = tool::BatchOption<Request>;
+using Value = tool::OptionValue;
+
+constexpr Option OPTIONS[] = {
+    {.name = "--report",
+     .help = "the printed report, as the .PRT file (the default)",
+     .set = [](Request& q, const Value&) { q.report = true; }},
+    {.name = "--width",
+     .value = "N",
+     .help = "characters per line of the report, 50 to 999\n"
+             "(default: the worksheet's printer setting)",
+     .set =
+         [](Request& q, const Value& v) {
+             long n = 0;
+             if (!tool::parse_whole(v.text, n) || n < MIN_WIDTH || n > MAX_WIDTH)
+                 bad("--width needs a whole number of characters from " + std::to_string(MIN_WIDTH) + " to " +
+                     std::to_string(MAX_WIDTH));
+             q.width = n;
+         }},
+    {.name = "--format",
+     .value = "F",
+     .help = "text (the report), or csv, tsv or json: every column's\n"
+             "rows and the three totals under fixed keys, in the\n"
+             "units the keys name (ambient_temp_f, mass_lb, heat_w)",
+     .set =
+         [](Request& q, const Value& v) {
+             q.format = v.text == "text" ? std::nullopt : tool::record_format(v.text);
+             if (v.text != "text" && !q.format) usage("--format is text, csv, tsv or json");
+         }},
+    {.name = "--totals",
+     .help = "just the three totals (text, csv, tsv or json)",
+     .set = [](Request& q, const Value&) { q.totals = true; }},
+    {.name = "--recalc",
+     .help = "recalculate every column first (default: the saved values)",
+     .set = [](Request& q, const Value&) { q.recalc = true; }},
+    {.name = "--output",
+     .value = "FILE",
+     .help = "write to FILE instead of standard output (- for it)",
+     .set = [](Request& q, const Value& v) { q.output = v.text; }},
+};
+
+const std::vector<tool::OptionDoc>& option_docs() {
+    static const std::vector<tool::OptionDoc> docs = tool::option_docs(OPTIONS);
+    return docs;
+}
+
 Request parse(const std::vector<std::string>& args) {
-    tool::OptionScanner s(args);
     Request q;
-    while (s.next()) {
-        const std::string o = s.current();
-        if (!s.is_option()) {
-            if (!q.file.empty())
-                usage("one worksheet only, not '" + tool::shown_arg(q.file) + "' and '" + tool::shown_arg(o) + "'");
-            q.file = o;
-            continue;
-        }
-        if (o == "--report" || o == "--totals" || o == "--recalc" || o == "--no-title") {
-            if (s.has_inline_value()) usage("option " + o + " takes no value");
-            (o == "--report" ? q.report : o == "--totals" ? q.totals : q.recalc) = true;
-            continue;
-        }
-        if (o != "--color" && std::find(BATCH_OPTIONS.begin(), BATCH_OPTIONS.end(), o) == BATCH_OPTIONS.end())
-            usage("unknown option '" + tool::shown_arg(o) + "'");
-        if (o == "--color" && !s.has_inline_value()) usage("--color takes its mode after '=': --color=MODE");
-        std::string v;
-        if (!s.value(v) || v.empty()) usage("option " + o + " needs a value");
-        long n = 0;
-        if (o == "--color") {
-            // Taken as the screen takes it, and then of no use here.
-            if (!platform::parse_color_mode(v)) usage("unknown colour mode in '" + o + "=" + tool::shown_arg(v) + "'");
-        } else if (o == "--format") {
-            q.format = v == "text" ? std::nullopt : tool::record_format(v);
-            if (v != "text" && !q.format) usage("--format is text, csv, tsv or json");
-        } else if (o == "--width") {
-            if (!tool::parse_whole(v, n) || n < MIN_WIDTH || n > MAX_WIDTH)
-                bad("--width needs a whole number of characters from " + std::to_string(MIN_WIDTH) + " to " +
-                    std::to_string(MAX_WIDTH));
-            q.width = n;
-        } else if (o == "--output") {
-            q.output = v;
-        }
-    }
+    q.file = tool::parse_options(args, OPTIONS, {"watt", "worksheet", false}, q);
     if (q.file.empty()) usage("no worksheet: give a .WAT file");
     if (q.report && q.totals) usage("give --report or --totals, not both");
     if (q.report && q.format) usage("--report is the text report; --format csv, tsv or json writes the columns");
@@ -248,14 +258,20 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out) {
     else if (q.format)
         write_grid(out, *q.format);
     else
-        print_to_output(out, 0);
+        print_to_output(out);
     dest.finish_or_stop(q.output);
     return 0;
 }
 
 }  // namespace
 
-bool batch_requested(int argc, char** argv) { return tool::batch_requested(argc, argv, BATCH_OPTIONS); }
+bool batch_requested(int argc, char** argv) {
+    return tool::batch_requested(argc, argv, tool::option_names(option_docs()));
+}
+
+const std::vector<tool::OptionDoc>& batch_options() { return option_docs(); }
+
+std::string batch_options_help() { return tool::options_help(option_docs(), 15); }
 
 int batch_main(const std::vector<std::string>& args, platform::OutStream& out, std::ostream& err) {
     return tool::run_batch("watt", err, [&] { return run(args, out); });

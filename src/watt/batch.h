@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/out_stream.h"
+#include "tool/options.h"
 
 namespace watt {
 
@@ -14,6 +15,9 @@ namespace watt {
 // options before "--", and neither -h/--help nor -V/--version, which the
 // terminal front end answers.
 bool batch_requested(int argc, char** argv);
+// Those options, and their lines of --help.
+const std::vector<tool::OptionDoc>& batch_options();
+std::string batch_options_help();
 
 // Runs the command line (the arguments after the program name), writing to
 // out and messages to err. Returns the exit status: 0 done, 1 a bad file or

@@ -17,8 +17,14 @@ namespace watt {
 
 namespace {
 
-constexpr dialogs::dialog_layout FILE_DIALOGS = {".WAT", 24, 6, 36, 8, 26, 7, 24, 7, 56, 9,
-                                                 25, 53, 7, 26, 8, 29, 24, show_filename};
+constexpr dialogs::dialog_layout FILE_DIALOGS = {
+    .ext = ".WAT",
+    .name = {.x1 = 24, .y1 = 6, .x2 = 36, .y2 = 8, .col = 26, .row = 7},
+    .path = {.x1 = 24, .y1 = 7, .x2 = 56, .y2 = 9, .paint_x1 = 25, .paint_x2 = 53, .paint_row = 7,
+             .col = 26, .row = 8, .width = 29},
+    .warn_x = 24,
+    .after_name = show_filename,
+};
 
 const tool::title_page TITLE = {
     tool::TitleArt::heater_trace,

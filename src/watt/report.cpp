@@ -18,25 +18,27 @@ namespace {
 using dialogs::printset;
 
 constexpr dialogs::print_layout LAYOUT = {
-    {48, 5, 77, 12, 49, 6},
-    {48, 9, 79, 11, 74, 10},
-    {48, 10, 79, 12, 74, 11},
-    {48, 11, 78, 14, 49, 12},
-    {48, 12, 68, 17, 49, 13},
-    50,
-    30,
-    999,
-    " Must have at least 50 characters per line ",
-    " Must have at least 30 lines per page ",
-    {46, 6, 79, 11, 47, 7},
-    "Prints data to disk.",
-    "\n{F}ilename (*.PRT): @\nP{a}th:             @\n",
-    false,
-    {48, 10, 60, 12, 49, 56, 10, 50, 11},
-    {48, 11, 70, 13, 49, 66, 11, 50, 12, 18},
-    put_msg_text,
-    print_to_output,
-    print_to_disk,
+    .printer_menu = {.x1 = 48, .y1 = 5, .x2 = 77, .y2 = 12, .x = 49, .y = 6},
+    .chars = {.x1 = 48, .y1 = 9, .x2 = 79, .y2 = 11, .x = 74, .y = 10},
+    .lines = {.x1 = 48, .y1 = 10, .x2 = 79, .y2 = 12, .x = 74, .y = 11},
+    .paper = {.x1 = 48, .y1 = 11, .x2 = 78, .y2 = 14, .x = 49, .y = 12},
+    .port = {.x1 = 48, .y1 = 12, .x2 = 68, .y2 = 17, .x = 49, .y = 13},
+    .chars_min = 50,
+    .lines_min = 30,
+    .max = 999,
+    .chars_msg = " Must have at least 50 characters per line ",
+    .lines_msg = " Must have at least 30 lines per page ",
+    .disk_menu = {.x1 = 46, .y1 = 6, .x2 = 79, .y2 = 11, .x = 47, .y = 7},
+    .disk_hint = "Prints data to disk.",
+    .disk_fields = "\n{F}ilename (*.PRT): @\nP{a}th:             @\n",
+    .disk_format = false,
+    .disk_name = {.x1 = 48, .y1 = 10, .x2 = 60, .y2 = 12,
+                   .paint_x1 = 49, .paint_x2 = 56, .paint_row = 10, .col = 50, .row = 11},
+    .disk_path = {.x1 = 48, .y1 = 11, .x2 = 70, .y2 = 13,
+                   .paint_x1 = 49, .paint_x2 = 66, .paint_row = 11, .col = 50, .row = 12, .width = 18},
+    .message = put_msg_text,
+    .print_to_printer = print_to_printer,
+    .print_to_disk = print_to_disk,
 };
 
 constexpr int ROWS_PER_BLOCK = 21;  // two heading rows, eighteen rows, a blank line
@@ -44,6 +46,18 @@ constexpr int ROWS_PER_BLOCK = 21;  // two heading rows, eighteen rows, a blank 
 // blank line where the page has room for it.
 constexpr int BLOCK_LINES = 21;
 constexpr int TOTAL_LINES = 4;
+
+// Between single sheets: " Printer not ready" until the next is in.
+bool next_sheet() { return dialogs::not_ready_prompt(33) == 1; }
+
+// A page ends; when the next is not wanted, the form feed that ejects
+// this one and nothing more.
+void page_break(tool::Output& out) {
+    out.put("\f\n");
+    if (out.page_ended()) return;
+    out.put("\f");
+    out.close();
+}
 
 void block(tool::Output& out, int f, int l) {
     for (int r = -2; r < NROWS; ++r) {
@@ -68,18 +82,7 @@ void print_table() {
     tool::closewindow();
 }
 
-void new_page(tool::Output& out, int dest) {
-    if (dest != 1 || printset.paper == 1 || out.ended()) return;
-    dialogs::end_escape();
-    if (dialogs::not_ready_prompt(33)) {
-        dialogs::start_escape();
-        return;
-    }
-    out.put("\f");
-    out.close();
-}
-
-void print_to_output(tool::Output& out, int dest) {
+void print_to_output(tool::Output& out) {
     const int b = (printset.chars - 22) / 11;
     out.print("Kavex Heater Wattage Estimation  %s.WAT\n", dialogs::fileset.file);
     int p = 3;
@@ -102,16 +105,12 @@ void print_to_output(tool::Output& out, int dest) {
             f = l;
         }
         if (l < ncol) {
-            out.put("\f\n");
-            new_page(out, dest);
+            page_break(out);
             p = 0;
             used = 1;
         }
     }
-    if (printset.lines - p < 6 || used + TOTAL_LINES > printset.lines) {
-        out.put("\f\n");
-        new_page(out, dest);
-    }
+    if (printset.lines - p < 6 || used + TOTAL_LINES > printset.lines) page_break(out);
     out.put("TOTAL:\n");
     print_totals(out);
     out.put("\f\n");
@@ -128,8 +127,8 @@ void print_totals(tool::Output& out) {
     out.print("Total minimum requirements in watts:%12s\n", num);
 }
 
-void print_to_disk() {
-    dialogs::print_to_disk_file(".PRT", [](tool::Output& out) { print_to_output(out, 0); });
-}
+void print_to_printer() { dialogs::print_to_printer(print_to_output, next_sheet); }
+
+void print_to_disk() { dialogs::print_to_disk_file(".PRT", print_to_output); }
 
 }  // namespace watt

@@ -7,13 +7,13 @@ namespace watt {
 
 void print_table();
 
-// The whole report, then closes out; dest 1 a printer, 0 a disk file.
-void print_to_output(tool::Output& out, int dest);
-// After a page break: on a printer with single sheets, waits for the next.
-void new_page(tool::Output& out, int dest);
+// The whole report, then closes out; stops at a page break where out
+// does not go on.
+void print_to_output(tool::Output& out);
 // The report's three total lines.
 void print_totals(tool::Output& out);
-// The report to the print-to-disk file.
+// The report on the selected printer, and to the print-to-disk file.
+void print_to_printer();
 void print_to_disk();
 
 }  // namespace watt

@@ -15,6 +15,7 @@
 
 #include "../support/mapped_ports.h"
 #include "../support/page_lines.h"
+#include "../support/pages_output.h"
 #include "dialogs/filename.h"
 #include "dialogs/print_channel.h"
 #include "dialogs/printer_settings.h"
@@ -57,9 +58,9 @@ struct RtdPrinting : RtdScreen {
         rtd::curset.r = {from, to};
         rtd::set_min_max();
     }
-    static std::string written(int dest = 0) {
+    static std::string written() {
         TextOutput out;
-        rtd::print_to_output(out, dest);
+        rtd::print_to_output(out);
         EXPECT_TRUE(out.ended());
         return out.text;
     }
@@ -79,7 +80,7 @@ struct RtdPrinting : RtdScreen {
     static int print_job(const std::vector<int>& script) {
         close_all_windows();
         KeysForDialogs keys(script);
-        return keys.run([] { dialogs::print_to_printer(rtd::print_to_output); });
+        return keys.run([] { rtd::print_to_printer(); });
     }
 };
 
@@ -208,7 +209,7 @@ TEST_F(RtdPrinting, PrinterGetsCp437AndCrLf) {
     table('C', 1, 10.0f, 32, 212);
     EXPECT_EQ(print_job({}), 0);
     std::string text = contents(dir / "lpt1");
-    std::string expected = written(1);
+    std::string expected = written();
     std::string crlf;
     for (char c : expected) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     EXPECT_EQ(text, crlf);
@@ -258,7 +259,7 @@ TEST_F(RtdPrinting, EscStopsALongJobWithinOnePiece) {
     // Other keys typed meanwhile are dropped; Esc ends the job.
     KeysLater keys({'a', KEY_F1, KEY_ESC, 'z'}, 500);
     close_all_windows();
-    EXPECT_EQ(keys.run([] { dialogs::print_to_printer(rtd::print_to_output); }), 0);
+    EXPECT_EQ(keys.run([] { rtd::print_to_printer(); }), 0);
     EXPECT_EQ(keys.keys_left(), 1u);  // the key after Esc stays for the program
     std::string text = contents(dir / "lpt1");
     // 500 pieces went out, then the line feed; the stream is closed.
@@ -296,7 +297,7 @@ TEST_F(RtdPrinting, EscStopsAJobThatAFullDeviceHolds) {
         return waiting;
     });
     close_all_windows();
-    EXPECT_EQ(keys.run([] { dialogs::print_to_printer(rtd::print_to_output); }), 0);
+    EXPECT_EQ(keys.run([] { rtd::print_to_printer(); }), 0);
     EXPECT_EQ(keys.keys_left(), 0u);
     EXPECT_EQ(nwind, 0);  // no " Printer not ready: printing stopped"
     platform::port_timeout_ms = 5000;
@@ -314,7 +315,7 @@ TEST_F(RtdPrinting, EscStopsTheWaitForASpoolerThatRunsOn) {
     platform::spooler_wait_ms = 3000;
     KeysWhen keys({KEY_ESC}, [&] { return fs::exists(dir / "pid"); });
     close_all_windows();
-    EXPECT_EQ(keys.run([] { dialogs::print_to_printer(rtd::print_to_output); }), 0);
+    EXPECT_EQ(keys.run([] { rtd::print_to_printer(); }), 0);
     platform::spooler_wait_ms = 10000;
     EXPECT_EQ(keys.keys_left(), 0u);
     EXPECT_EQ(nwind, 0);  // no " Print spooler still busy"
@@ -348,6 +349,26 @@ TEST_F(RtdPrinting, SingleSheetsPauseBetweenPages) {
     EXPECT_EQ(print_job({}), -1);
     EXPECT_TRUE(shows(14, "  Insert paper"));
     EXPECT_TRUE(shows(15, "    Continue"));
+}
+
+TEST_F(RtdPrinting, TheOutputDecidesWhetherPagesGoOn) {
+    table('C', 0, 1.0f, -328, 1562);  // six pages at 80 x 66
+    const std::string whole = written();
+    std::vector<size_t> ends;  // just after each form feed
+    for (size_t at = 0; (at = whole.find('\f', at)) != std::string::npos;) ends.push_back(++at);
+    ASSERT_EQ(ends.size(), 6u);
+    for (int pages : {0, 2, 4}) {
+        SCOPED_TRACE(pages);
+        PagesOutput out(pages);
+        rtd::print_to_output(out);
+        EXPECT_TRUE(out.ended());
+        EXPECT_EQ(out.text, whole.substr(0, ends[static_cast<size_t>(pages)]));
+        EXPECT_EQ(out.asked, pages + 1);
+    }
+    PagesOutput all(9);
+    rtd::print_to_output(all);
+    EXPECT_EQ(all.text, whole);
+    EXPECT_EQ(all.asked, 5);  // never after the last page
 }
 
 TEST_F(RtdPrinting, PrinterSettingLimits) {

@@ -7,6 +7,7 @@
 
 #include "../support/mapped_ports.h"
 #include "../support/page_lines.h"
+#include "../support/pages_output.h"
 #include "dialogs/filename.h"
 #include "dialogs/print_channel.h"
 #include "dialogs/printer_settings.h"
@@ -44,9 +45,9 @@ struct WattReport : WattScreen {
         for (int i = 5; i < n; ++i) watt::column[i] = watt::column[i % 5];
         watt::ncol = static_cast<int16_t>(n);
     }
-    static std::string report(int dest = 0) {
+    static std::string report() {
         TextOutput out;
-        watt::print_to_output(out, dest);
+        watt::print_to_output(out);
         EXPECT_TRUE(out.ended());
         return out.text;
     }
@@ -283,6 +284,22 @@ TEST_F(WattReport, PrintsToDisk) {
     EXPECT_EQ(shape(contents(dir / "NONAME.PRT")), "H B5 B5 | B2 T |");
 }
 
+TEST_F(WattReport, TheOutputDecidesWhetherPagesGoOn) {
+    columns(12);  // two pages at 80 x 66
+    const std::string whole = report();
+    ASSERT_EQ(shape(whole), "H B5 B5 | B2 T |");
+    // Not going on: the page is ejected, and nothing more.
+    PagesOutput one(0);
+    watt::print_to_output(one);
+    EXPECT_TRUE(one.ended());
+    EXPECT_EQ(one.text, whole.substr(0, whole.find("\f\n") + 2) + "\f");
+    EXPECT_EQ(one.asked, 1);
+    PagesOutput all(1);
+    watt::print_to_output(all);
+    EXPECT_EQ(all.text, whole);
+    EXPECT_EQ(all.asked, 1);
+}
+
 TEST_F(WattReport, DiskNameAndPathAreChecked) {
     loop({KEY_F5, 'd', 'f', 'a', ' ', 'b', KEY_ENTER});
     EXPECT_NE(platform::Headless::row_text(16).find(" Invalid file name"), std::string::npos);
@@ -308,7 +325,7 @@ TEST_F(WattReport, SingleSheetsPauseBetweenPages) {
     auto job = [](std::vector<int> keys) {
         close_all_windows();
         KeysForDialogs k(std::move(keys));
-        return k.run([] { dialogs::print_to_printer(watt::print_to_output); });
+        return k.run([] { watt::print_to_printer(); });
     };
     EXPECT_EQ(job({}), -1);
     EXPECT_EQ(text(29, 14, 18), " Printer not ready");  // the request for the next sheet
