@@ -16,6 +16,7 @@
 #include "rtd/program.h"
 #include "rtd/rtdpage.h"
 #include "rtd/table_print.h"
+#include "rtd/table_rows.h"
 #include "rtd/table_rules.h"
 #include "rtd/tbl_file.h"
 #include "tool/batch_output.h"
