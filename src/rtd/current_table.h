@@ -38,8 +38,15 @@ struct current_table {
 // No table chosen (slot 100, one past the list), nothing bound ("XX"
 // matches no code), °C from 0 to 100 in steps of 1, no custom coefficients.
 constexpr current_table START_TABLE = {
-    100, 0, "XX", {'C', 0, 1.0f, {0, 100}, 0, 0, nullptr, nullptr, nullptr}, {0.0, 0.0, 0.0}, {0.0, 0.0, 0.0, 0.0},
-    0,   1,
+    .t = 100,
+    .table_type = 0,
+    .element = "XX",
+    .curset = {.unit = 'C', .type = 0, .incr = 1.0f, .r = {0, 100}, .min = 0, .max = 0, .coeff = nullptr,
+               .rtd_resistance = nullptr, .rtd_temperature = nullptr},
+    .custompt = {0.0, 0.0, 0.0},
+    .customits = {0.0, 0.0, 0.0, 0.0},
+    .calc_table_type = 0,
+    .first = 1,
 };
 
 extern current_table in_force;
