@@ -19,8 +19,8 @@ const float fct[6] = {1.0f, 1.0f, 1.3f, 1.0f, 1.5f, 1.0f};
 constexpr double RANKINE = 460;        // °F to °R
 constexpr double STEFAN = 1.713e-9;    // BTU/(hr·ft²·°R⁴)
 
-// While recalc_all runs, the totals are summed once at its end: summing
-// them after every column is most of the cost and gives the same totals.
+// While recalc_all runs, the totals are summed once at its end rather than
+// after every column: the same totals for a fraction of the work.
 bool batch = false;
 bool batch_stored = false;
 bool summed = false;  // the totals were summed since the caller asked
