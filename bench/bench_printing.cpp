@@ -16,6 +16,7 @@
 #include "platform/out_stream.h"
 #include "rtd/catalogue.h"
 #include "rtd/chooser.h"
+#include "rtd/table_rules.h"
 #include "rtd/program.h"
 #include "rtd/screen.h"
 #include "rtd/table_print.h"

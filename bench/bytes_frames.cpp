@@ -8,6 +8,7 @@
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
 #include "rtd/chooser.h"
+#include "rtd/table_rules.h"
 #include "rtd/program.h"
 #include "rtd/router.h"
 #include "rtd/screen.h"

@@ -14,7 +14,6 @@ const coeff tcr391 = {0.0039692, -5.8495e-07, -4.2325e-12};
 const coeff tcr389 = {0.00394815, -5.87828e-07, -6.15276e-12};
 const coeff tcr385 = {0.0039083, -5.775e-07, -4.183e-12};
 const coeff tcr375 = {0.0038102, -6.01888e-07, -6e-12};
-coeff custompt = {0.0, 0.0, 0.0};
 
 const nifecoeff tcr518 = {{0.00468699, 8.58992e-06, 0.0}, {0.00459818, 5.89404e-06, 0.0}};
 const nifecoeff tcr527 = {{0.00463189, 6.96196e-06, -1.72771e-08}, {0.00463189, 6.96196e-06, -5.71203e-09}};
@@ -36,9 +35,6 @@ const itscoeff nomits = {
     {439.932854, 472.418020, 37.684494, 7.472018, 2.920828, 0.005184, -0.963864, -0.188732,
      0.191203, 0.049025},
 };
-custitscoeff customits = {0.0, 0.0, 0.0, 0.0};
-
-int16_t calc_table_type = 0;
 
 namespace {
 
@@ -381,12 +377,6 @@ bool curve_fits(int16_t type, double tcr) {
     default:
         return false;
     }
-}
-
-void reset_equations() {
-    calc_table_type = 0;
-    custompt = {0.0, 0.0, 0.0};
-    customits = {0.0, 0.0, 0.0, 0.0};
 }
 
 }  // namespace rtd

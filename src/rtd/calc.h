@@ -5,52 +5,30 @@
 #pragma once
 #include <cstdint>
 
-namespace rtd {
+#include "rtd/coefficients.h"
 
-// value (°C or Ω), TCR, coefficient record (or null), R0 → Ω or °C.
-using fnptr = double (*)(double value, double tcr, const void* coeffs, double r0);
+namespace rtd {
 
 // Results for a value outside a function's domain.
 constexpr double NO_RESISTANCE = -1.0;
 constexpr double NO_VALUE = -1000.0;
 
-struct coeff {  // Callendar-Van Dusen A, B, C; or one half of a nickel-iron cubic
-    double a, b, c;
-};
-struct cucoeff {  // ratio at the piece's origin, linear and quadratic terms
-    double r1, a, b;
-};
-struct nifecoeff {  // below 0 °C, and from 0 °C up
-    coeff neg, pos;
-};
-struct nicoeff {  // one segment of a cubic table; from/to only document it
-    double from, to, a, b, c, d;
-};
-struct itscoeff {
-    double a[13];  // reference function below 0.01 °C
-    double b[16];  // its inverse
-    double c[10];  // reference function from 0.01 °C up
-    double d[10];  // its inverse
-};
-struct custitscoeff {  // deviation functions 4 and 8
-    double a4, b4, a8, b8;
-};
-
 extern const coeff tcr3923, tcr392, tcr391, tcr389, tcr385, tcr375;
-extern coeff custompt;
 extern const nifecoeff tcr518, tcr527, tcr262;
 extern const cucoeff t50, t0, t150;
 extern const itscoeff nomits;
-extern custitscoeff customits;
+
+// Parts of the current table (current_table.h) that the binder and the
+// ITS-90 pair use: the custom coefficient sets, and the type last bound, with
+// which the pair applies the custom deviation functions when it is 3.
+extern coeff& custompt;
+extern custitscoeff& customits;
+extern int16_t& calc_table_type;
 
 // DIN 43760 nickel: R/R0 = 1 + A·T + B·T² + D·T⁴.
 constexpr double DIN_NI_A = 0.005485;
 constexpr double DIN_NI_B = 6.65e-06;
 constexpr double DIN_NI_D = 2.805e-11;
-
-// The table type last bound; the ITS-90 pair applies the custom deviation
-// functions when it is 3.
-extern int16_t calc_table_type;
 
 // Table types.
 constexpr int16_t TYPE_PT = 0;         // platinum, catalogue CVD set
@@ -94,8 +72,5 @@ void assign_equation(int16_t type, double tcr, const void** coeffs, fnptr* rtd_t
 // names no curve, a copper TCR the copper pair refuses, or an unknown type
 // give false).
 bool curve_fits(int16_t type, double tcr);
-
-// Back to the start: no type bound, custom sets zero.
-void reset_equations();
 
 }  // namespace rtd

@@ -18,19 +18,9 @@
 
 namespace rtd {
 
-namespace {
-
-constexpr settings START_SETTINGS = {'C', 0, 1.0f, {0, 100}, 0, 0, nullptr, nullptr, nullptr};
-
-}  // namespace
-
 table table_list[TABLE_SLOTS];
 uint16_t ntables = 0;
 int16_t cust = 1;
-int16_t t = 100;
-int16_t table_type = 0;
-char element[4] = "XX";
-settings curset = START_SETTINGS;
 char catalogue_note[76] = "";
 std::string (*find_catalogue_file)(const std::string& name) = platform::find_data_file;
 
@@ -337,10 +327,6 @@ void reset_catalogue() {
     free_descriptions();
     ntables = 0;
     cust = 1;
-    t = 100;
-    table_type = 0;
-    std::strcpy(element, "XX");
-    curset = START_SETTINGS;
     catalogue_note[0] = '\0';
 }
 

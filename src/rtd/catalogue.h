@@ -1,11 +1,12 @@
-// The sensor catalogue read from OHMTABLE.DAT, the settings record through
-// which the rest of the program sees the current table, and the conversions
-// of the stored range (whole °F) into the bounds of the left-hand column.
+// The sensor catalogue read from OHMTABLE.DAT, and the conversions of the
+// current table's stored range (whole °F) into the bounds of the left-hand
+// column.
 #pragma once
 #include <cstdint>
 #include <string>
 
 #include "rtd/calc.h"
+#include "rtd/current_table.h"
 
 namespace rtd {
 
@@ -37,28 +38,7 @@ constexpr double PAGE_OHMS_MAX = 9999.0;
 
 extern table table_list[TABLE_SLOTS];
 extern uint16_t ntables;
-extern int16_t cust;        // custom slot: ntables + 1
-extern int16_t t;           // current slot; 100 until a table is chosen
-extern int16_t table_type;  // type of the current table
-extern char element[4];     // code whose equations are bound; "XX" at start
-
-struct range {
-    int16_t from, to;  // whole °F
-};
-
-struct settings {
-    char unit;      // 'C' or 'F'
-    int16_t type;   // 0 temperature left, 1 resistance left
-    float incr;     // step of the left column, in its unit
-    range r;        // printable range
-    int16_t min;    // bounds of the left column in its unit (set_min_max)
-    int16_t max;
-    const void* coeff;
-    fnptr rtd_resistance;
-    fnptr rtd_temperature;
-};
-
-extern settings curset;
+extern int16_t cust;  // custom slot: ntables + 1
 
 // Reads the catalogue found by find_catalogue_file; when there is none, or
 // it cannot be read, or gives no table, shows why and ends the program as a
@@ -108,8 +88,7 @@ float convert_to_unit(int16_t f);
 // upper end, in the left column's unit.
 void set_min_max();
 
-// Frees the descriptions and puts the catalogue and curset back to their
-// start values.
+// Frees the descriptions and empties the catalogue.
 void reset_catalogue();
 
 // Seam: how get_tables finds the file ("" when there is none).

@@ -1,7 +1,6 @@
 #include "rtd/chooser.h"
 
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "platform/console.h"
@@ -10,6 +9,7 @@
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
 #include "rtd/screen.h"
+#include "rtd/table_rules.h"
 #include "tool/box.h"
 #include "tool/color.h"
 #include "tool/keys.h"
@@ -73,13 +73,6 @@ void show_status() {
     show_table(t);
 }
 
-namespace {
-int16_t first = 1;  // no table chosen yet
-}  // namespace
-
-void reset_chooser() { first = 1; }
-void table_chosen() { first = 0; }
-
 void select_table() {
     int start = (t == cust || t >= ntables) ? 0 : t;
     std::vector<int> keys(static_cast<size_t>(ntables) + 1, 1);
@@ -104,26 +97,12 @@ void select_table() {
 
     if (b != esc)
         t = static_cast<int16_t>(b);
-    else if (first == 1)
+    else if (in_force.first == 1)
         t = 0;
     show_status();
-    if (b == esc && first != 1) return;
+    if (b == esc && in_force.first != 1) return;
 
     make_current(t);
-}
-
-void make_current(int slot) {
-    first = 0;
-    t = static_cast<int16_t>(slot);
-    const table& tb = table_list[t];
-    if (std::strcmp(tb.code, element) != 0) {
-        std::memcpy(element, tb.code, sizeof element);
-        curset.r.from = tb.min;
-        curset.r.to = tb.max;
-        table_type = table_type_of(tb.code, table_type);
-        assign_equation(table_type, tb.tcr, &curset.coeff, &curset.rtd_temperature, &curset.rtd_resistance);
-    }
-    set_min_max();
 }
 
 }  // namespace rtd

@@ -1,6 +1,5 @@
 #include "rtd/custom.h"
 
-#include <cstring>
 #include <limits>
 
 #include "platform/console.h"
@@ -10,6 +9,7 @@
 #include "rtd/catalogue.h"
 #include "rtd/chooser.h"
 #include "rtd/screen.h"
+#include "rtd/table_rules.h"
 #include "tool/box.h"
 #include "tool/color.h"
 #include "tool/fltpt.h"
@@ -80,66 +80,6 @@ bool edit_coeffs(int x1, int y1, int y2, const char* labels, int row, double (&v
 
 }  // namespace
 
-bool cvd_in_range(double a, double b, double c) {
-    return within(a, 0.0038, 0.004) && within(b, -1e-06, -1e-07) && within(c, -1e-11, 0.1);
-}
-
-bool its_in_range(double a4, double b4, double a8, double b8) {
-    return within(a4, -1.0, 1.0) && within(b4, -1.0, 1.0) && within(a8, -1.0, 1.0) && within(b8, -1.0, 1.0);
-}
-
-namespace {
-
-// Makes the custom slot a platinum table with the current R0, this code
-// and range, makes it current and binds its curve.
-void make_custom_pt(const char* code, int16_t type, int16_t min, int16_t max) {
-    table& c = table_list[cust];
-    c.r0 = table_list[t].r0;
-    std::strcpy(c.code, code);
-    c.tcr = 0.0f;
-    c.min = min;
-    c.max = max;
-    table_type = type;
-    std::strcpy(element, code);
-    curset.r = {min, max};
-    t = cust;
-    assign_equation(type, 0.0, &curset.coeff, &curset.rtd_temperature, &curset.rtd_resistance);
-    set_min_max();
-}
-
-}  // namespace
-
-void use_custom_cvd(double a, double b, double c) {
-    custompt = {a, b, c};
-    make_custom_pt("PX", TYPE_PT_CUSTOM, -328, 1562);
-}
-
-void use_custom_its(double a4, double b4, double a8, double b8) {
-    customits = {a4, b4, a8, b8};
-    make_custom_pt("PIX", TYPE_ITS_CUSTOM, -309, 932);
-}
-
-bool use_custom_r0(double x) {
-    if (!within(x, R0_LOWEST, R0_HIGHEST)) return false;
-    // The current table may be the custom slot itself. Its description is
-    // not taken: the custom table has none, and the catalogue owns it.
-    const table cur = table_list[t];
-    table& c = table_list[cust];
-    c.r0 = static_cast<float>(x);
-    c.tcr = cur.tcr;
-    c.min = cur.min;
-    c.max = cur.max;
-    std::memcpy(c.code, cur.code, sizeof c.code);
-    // The last character becomes X; a one-letter code keeps its element
-    // letter and gains the X.
-    size_t n = strnlen(c.code, CODE_MAX);
-    if (n < 2) ++n;
-    c.code[n - 1] = 'X';
-    c.code[n] = '\0';
-    t = cust;
-    return true;
-}
-
 int valid_cvd_coeff(double a, double b, double c) {
     if (cvd_in_range(a, b, c)) return 1;
     error_window(19,
@@ -207,41 +147,10 @@ int enter_r0() {
     return use_custom_r0(*typed) ? 1 : 0;
 }
 
-namespace {
-
-// What the current table has in force, so that leaving the menu can give
-// it back: Esc makes the former table current again, and the values shown
-// must be that table's.
-struct Binding {
-    range r;
-    const void* coeff;
-    fnptr rtd_resistance, rtd_temperature;
-    int16_t table_type, calc_table_type;
-    char element[4];
-};
-
-Binding binding_in_force() {
-    Binding b{curset.r, curset.coeff, curset.rtd_resistance, curset.rtd_temperature, table_type, calc_table_type, {}};
-    std::memcpy(b.element, element, sizeof b.element);
-    return b;
-}
-
-void bind_again(const Binding& b) {
-    curset.r = b.r;
-    curset.coeff = b.coeff;
-    curset.rtd_resistance = b.rtd_resistance;
-    curset.rtd_temperature = b.rtd_temperature;
-    table_type = b.table_type;
-    calc_table_type = b.calc_table_type;
-    std::memcpy(element, b.element, sizeof element);
-    set_min_max();
-}
-
-}  // namespace
-
 void custom_table() {
-    const int16_t former = t;
-    const Binding former_binding = binding_in_force();
+    // What is in force, so that Esc can give it back: the former table
+    // current again, and the values shown that table's.
+    const current_table former = in_force;
     openwindow(40, 2, 70, 6, " Custom Table ", "");
     putmsg("Change R0°C or enter platinum coefficients"_cp);
     bool change = false;
@@ -273,8 +182,15 @@ void custom_table() {
         default:
             // The custom slot keeps what the editors made. When it was the
             // former table, it is the table made and its curve stays bound.
-            t = former;
-            if (former != cust) bind_again(former_binding);
+            t = former.t;
+            if (former.t != cust) {
+                const coeff pt = custompt;
+                const custitscoeff its = customits;
+                in_force = former;
+                custompt = pt;
+                customits = its;
+                set_min_max();
+            }
             closewindow();
             return;
         }

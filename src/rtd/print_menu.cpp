@@ -6,6 +6,7 @@
 #include "platform/cp437.h"
 #include "rtd/screen.h"
 #include "rtd/table_print.h"
+#include "rtd/table_rules.h"
 #include "tool/box.h"
 #include "tool/getstrs.h"
 #include "tool/keys.h"
@@ -77,19 +78,6 @@ bool range_end(const char* text, int16_t stored, char unit, double& f) {
 }
 
 }  // namespace
-
-double range_fahrenheit(long v, char unit) {
-    if (unit == 'F') return static_cast<double>(v);
-    return round_half_away(tool::celsius_to_fahrenheit(static_cast<double>(v)));
-}
-
-const char* range_fault(double from, double to) {
-    const table& tb = table_list[t];
-    if (from >= to) return " To must be greater than from";
-    if (from < tb.min) return " Bottom of range too low";
-    if (to > tb.max) return " Top of range too high";
-    return nullptr;
-}
 
 void reset_print_menu() {
     incr1 = 1;

@@ -15,12 +15,6 @@ float get_incr();
 int16_t get_type(int16_t type);
 void get_range(range* r, char unit);
 
-// A whole number typed as a range end in unit, in whole °F (°C rounded half
-// away from zero).
-double range_fahrenheit(long v, char unit);
-// Why a range (whole °F) cannot be the current table's, or null when it can.
-const char* range_fault(double from, double to);
-
 // The printer and disk dialogs behind the menu's second and third items
 // (replaceable by tests); an empty one only redraws the menu.
 struct print_commands {

@@ -72,8 +72,7 @@ void reset_program() {
     program_settings();
     reset_print_menu();
     reset_catalogue();
-    reset_equations();
-    reset_chooser();
+    reset_current_table();
     dialogs::reset_dialogs();
     reset_help();
 }

@@ -8,6 +8,7 @@
 #include "platform/cp437.h"
 #include "rtd/catalogue.h"
 #include "rtd/screen.h"
+#include "rtd/table_rules.h"
 #include "tool/box.h"
 #include "tool/color.h"
 #include "tool/fltpt.h"
@@ -15,7 +16,6 @@
 #include "tool/keys.h"
 #include "tool/putxy.h"
 #include "tool/scan.h"
-#include "tool/temperature.h"
 
 namespace rtd {
 
@@ -44,42 +44,6 @@ void show_fields(const text rstring, const text tstring) {
 }  // namespace
 
 void calc_error() { error_msg(" Value is out of table range"); }
-
-namespace {
-
-// The current table's own range in the unit shown, as quick calc checks it.
-void table_range(double* min, double* max) {
-    const table& tb = table_list[t];
-    *min = tconvert(tb.min, curset.unit);
-    *max = tconvert(tb.max, curset.unit);
-}
-
-}  // namespace
-
-bool quick_temperature(double ohms, double* temp) {
-    const table& tb = table_list[t];
-    double v = std::isfinite(ohms) ? curset.rtd_temperature(ohms, tb.tcr, curset.coeff, tb.r0) : NO_VALUE;
-    if (curset.unit == 'F') v = celsius_to_fahrenheit(v);
-    double min, max;
-    table_range(&min, &max);
-    if (!within(v, min, max)) return false;
-    *temp = v;
-    return true;
-}
-
-bool quick_resistance(double temp, double* ohms) {
-    double min, max;
-    table_range(&min, &max);
-    if (!within(temp, min, max)) return false;
-    const table& tb = table_list[t];
-    double r = curset.rtd_resistance(curset.unit == 'F' ? fahrenheit_to_celsius(temp) : temp, tb.tcr, curset.coeff,
-                                     tb.r0);
-    // An error value of the equations is shown as it comes; a non-finite
-    // result is not a value at all.
-    if (!std::isfinite(r)) return false;
-    *ohms = r;
-    return true;
-}
 
 void calculate() {
     // Nothing to convert before a table and its curve are chosen.

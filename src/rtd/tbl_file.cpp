@@ -4,8 +4,7 @@
 #include <cstring>
 
 #include "dialogs/own_file.h"
-#include "rtd/chooser.h"
-#include "rtd/custom.h"
+#include "rtd/table_rules.h"
 #include "tool/bytes.h"
 #include "tool/scan.h"
 
@@ -197,7 +196,8 @@ void commit_tbl(const tbl_contents& file, int slot) {
     customits = c.customits;
     std::memcpy(element, c.code, sizeof element);
     t = static_cast<int16_t>(slot);
-    table_chosen();
+    // A table came from the file: Esc in the chooser keeps it.
+    in_force.first = 0;
     set_min_max();
 }
 

@@ -4,7 +4,6 @@
 #include <initializer_list>
 
 #include "watt/column.h"
-#include "watt/totals.h"
 
 namespace watt {
 
@@ -20,16 +19,19 @@ const float fct[6] = {1.0f, 1.0f, 1.3f, 1.0f, 1.5f, 1.0f};
 constexpr double RANKINE = 460;        // °F to °R
 constexpr double STEFAN = 1.713e-9;    // BTU/(hr·ft²·°R⁴)
 
-// While recalc_all runs, the totals are refreshed once at its end: drawing
-// them after every column is most of the cost and leaves the same screen.
+// While recalc_all runs, the totals are summed once at its end rather than
+// after every column: the same totals for a fraction of the work.
 bool batch = false;
 bool batch_stored = false;
+bool summed = false;  // the totals were summed since the caller asked
 
 void refresh_totals() {
-    if (batch)
+    if (batch) {
         batch_stored = true;
-    else
-        update_totals();
+    } else {
+        sum_totals();
+        summed = true;
+    }
 }
 
 void store_blank(col& c) {
@@ -143,8 +145,10 @@ void calcrad(int i) {
     refresh_totals();
 }
 
-void calcwarmup(int i) {
+bool calcwarmup(int i) {
+    summed = false;
     if (warmup(column[i])) refresh_totals();
+    return summed;
 }
 
 void calcprocess(int i) {
@@ -160,7 +164,8 @@ void calcprocess(int i) {
     refresh_totals();
 }
 
-void calc_column(int i) {
+bool calc_column(int i) {
+    summed = false;
     switch (column[i].type) {
     case TYPE_CONVECTION: calcconv(i); break;
     case TYPE_CONDUCTION: calcconduc(i); break;
@@ -169,15 +174,67 @@ void calc_column(int i) {
     case TYPE_WARMUP: calcwarmup(i); break;
     default: break;
     }
+    return summed;
 }
 
-void recalc_all() {
+bool recalc_all() {
     batch = true;
     batch_stored = false;
     for (int i = 0; i < ncol; ++i) calc_column(i);
     batch = false;
-    // Only a column that stored a heat refreshes the totals.
-    if (batch_stored) update_totals();
+    // Only a column that stored a heat changes the totals.
+    if (batch_stored) sum_totals();
+    return batch_stored;
+}
+
+void sum_totals() {
+    double heat_loss = 0, thermal_mass = 0;
+    double ta = 0, ti = 0, tf = 0, time = 0;
+    ssheat = 0;
+    wuheat = 0;
+
+    for (int i = 0; i < ncol; ++i) {
+        const col& c = column[i];
+        const double heat = c.vars[ROW_HEAT];
+        if (!(heat > POSITIVE_MIN)) continue;
+        switch (c.type) {
+        case TYPE_WARMUP: {
+            const double rise = c.vars[ROW_TF] - c.vars[ROW_INIT];
+            // The mass times specific heat this warmup power implies.
+            if (rise > POSITIVE_MIN) thermal_mass += heat * BTUH_PER_WATT * c.vars[ROW_TIME] / rise;
+            wuheat += heat;
+            ta = c.vars[ROW_AMB];
+            tf = c.vars[ROW_TF];
+            ti = c.vars[ROW_INIT];
+            time = c.vars[ROW_TIME];
+            break;
+        }
+        case TYPE_CONVECTION:
+        case TYPE_CONDUCTION:
+        case TYPE_RADIATION:
+            ssheat += heat;
+            heat_loss += heat;
+            break;
+        case TYPE_PROCESS: ssheat += heat; break;
+        default: break;
+        }
+    }
+
+    // The constant power that takes a body of heat capacity thermal_mass,
+    // losing hw per degree over ambient, from ti to tf in time. Without a
+    // thermal mass (every warmup heat typed against no rise) there is no
+    // such power, and the plain sum stands, as it does without losses.
+    if (wuheat > POSITIVE_MIN && tf - ta > POSITIVE_MIN && heat_loss > POSITIVE_MIN && thermal_mass != 0) {
+        const double hw = heat_loss / (tf - ta);
+        // expm1 keeps 1 - e^-x accurate when the losses are tiny.
+        const double reached = -std::expm1(-BTUH_PER_WATT * hw * time / thermal_mass);
+        if (reached != 0) {
+            const double corrected = (tf - ti) * hw / reached + (ti - ta) * hw;
+            if (std::isfinite(corrected)) wuheat = corrected;
+        }
+    }
+
+    totalheat = ssheat > wuheat ? ssheat : wuheat;
 }
 
 }  // namespace watt

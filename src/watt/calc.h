@@ -14,19 +14,25 @@ constexpr double BTUH_PER_WATT = 3.412;
 constexpr double POSITIVE_MIN = 0.00001;
 
 // Each stores the column's heat (a result, or BLANK when an input is missing
-// or the result is negative or not finite) and refreshes the totals; with
+// or the result is negative or not finite) and sums the totals again; with
 // automatic calculation off they do nothing. Reaching the formula clears
-// change.
+// change. Nothing is drawn: a caller that shows the totals shows them
+// again when calcwarmup, calc_column or recalc_all return true.
 void calcconv(int col);
 void calcconduc(int col);
 void calcrad(int col);
-void calcwarmup(int col);
+bool calcwarmup(int col);
 void calcprocess(int col);
 
 // The calculation of the column's type (nothing for an unknown type).
-void calc_column(int col);
+bool calc_column(int col);
 
-// Runs every column's calculation, in column order.
-void recalc_all();
+// Runs every column's calculation, in column order, and sums the totals
+// once at the end when a column stored a heat.
+bool recalc_all();
+
+// Sums ssheat, wuheat and totalheat from all columns: the steady heats,
+// the warmup heat corrected for the losses during warmup, and the larger.
+void sum_totals();
 
 }  // namespace watt

@@ -18,7 +18,6 @@ double& wuheat = sheet.wuheat;
 double& totalheat = sheet.totalheat;
 int16_t change = 0;
 int16_t anychange = 0;
-const char blank_line[platform::SCREEN_COLS + 1] = "                                                                                ";
 
 namespace {
 

@@ -3,8 +3,6 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/video.h"
-
 namespace watt {
 
 enum : int16_t {
@@ -75,7 +73,6 @@ extern double &ssheat, &wuheat, &totalheat;
 
 extern int16_t change;     // an entry changed a value: recalculate
 extern int16_t anychange;  // the worksheet differs from its file
-extern const char blank_line[platform::SCREEN_COLS + 1];  // a whole row
 
 // Whether a column of this type uses the row (rows 1..17).
 bool type_uses_row(int type, int row);

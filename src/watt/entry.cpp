@@ -67,7 +67,7 @@ int check_temps(int row, int col) {
         column[k].vars[row] = t;
         // Drawn after its calculation: the command loop redraws only the
         // cursor's column, so this is the only drawing of the new heat.
-        if (replaced) calcwarmup(k);
+        if (replaced && calcwarmup(k)) display_totals();
         print_col(k);
     }
     // Those calculations clear the pending change; this column's own entry
@@ -252,7 +252,7 @@ int handle(const TypeEntries& t, int row, int c) {
     } else {
         key = not_used(row, c);
     }
-    if (change == 1) calc_column(c);
+    if (change == 1 && calc_column(c)) display_totals();
     if (before.altered()) anychange = 1;
     return key;
 }

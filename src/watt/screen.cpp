@@ -29,6 +29,9 @@ const char* const KEY_BAR =
 const char* const NOTICE = "Kavex Heater Sizer  Version 1.0";
 const char* const SHADED = "░░░░░░░░░░"_cp;
 const char* const TEN_BLANKS = "          ";
+// A whole row.
+const char blank_line[platform::SCREEN_COLS + 1] =
+    "                                                                                ";
 
 struct RowInfo {
     const char* label;

@@ -3,7 +3,7 @@
 
 namespace watt {
 
-// Recomputes ssheat, wuheat and totalheat from all columns and shows them.
+// Sums ssheat, wuheat and totalheat from all columns and shows them.
 void update_totals();
 
 // A total as the worksheet and the report show it, 10 characters; s holds

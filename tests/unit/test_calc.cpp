@@ -576,3 +576,25 @@ TEST_F(Calc, RecalcAll) {
     EXPECT_REL(ssheat, losses + heat(3));
     EXPECT_REL(wuheat, corrected_ref(losses, heat(4) * 3.412 * 0.5 / 200, 70, 70, 270, 0.5));
 }
+
+// The calculation sums the totals and leaves the screen to its caller, which
+// is told when there is something new to show; a batch run has no screen.
+TEST_F(Calc, CalculationDrawsNothing) {
+    const std::string before = platform::Headless::text(33, 22, 10) + platform::Headless::text(37, 23, 10);
+    put(1, TYPE_CONDUCTION, {{1, 70}, {3, 300}, {9, 1}, {10, 2}, {11, 0.5}});
+    EXPECT_TRUE(calc_column(1));
+    EXPECT_TRUE(recalc_all());
+    EXPECT_GT(totalheat, 0);
+    EXPECT_EQ(platform::Headless::text(33, 22, 10) + platform::Headless::text(37, 23, 10), before);
+
+    column[1].autocalc = 0;
+    EXPECT_FALSE(calc_column(1));
+    for (int i = 0; i < ncol; ++i) column[i].autocalc = 0;
+    EXPECT_FALSE(recalc_all());
+
+    // A missing input stores no value, and that too changes the totals.
+    column[1].autocalc = 1;
+    column[1].vars[ROW_PATHLEN] = BLANK;
+    EXPECT_TRUE(calc_column(1));
+    EXPECT_EQ(totalheat, 0);
+}

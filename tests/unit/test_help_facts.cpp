@@ -10,6 +10,7 @@
 
 #include "rtd/custom.h"
 #include "rtd/rthelp.h"
+#include "rtd/table_rules.h"
 #include "watt/calc.h"
 #include "watt/column.h"
 #include "watt/help.h"

@@ -29,7 +29,7 @@ struct RtdCatalogue : ::testing::Test {
     }
     static void reset_all() {
         reset_catalogue();
-        reset_equations();
+        reset_current_table();
         find_catalogue_file = platform::find_data_file;
         conio::reset();
         platform::video_clear();
@@ -358,6 +358,30 @@ TEST_F(RtdCatalogue, StartValues) {
     EXPECT_EQ(table_type_of("PIS", 0), TYPE_ITS);
     EXPECT_EQ(table_type_of("PQ", 5), TYPE_PT);
     EXPECT_EQ(table_type_of("ZZ", 5), 5);
+}
+
+// The current table is one record: a bound custom ITS-90 table, chosen and
+// shown in °F, goes back to the start with one reset, the names that reach
+// its parts included.
+TEST_F(RtdCatalogue, OneResetTakesTheWholeCurrentTableBack) {
+    customits = {0.1, 0.0, 0.0, 0.0};
+    assign_equation(TYPE_ITS_CUSTOM, 0.0, &curset.coeff, &curset.rtd_temperature, &curset.rtd_resistance);
+    t = 3;
+    table_type = TYPE_ITS_CUSTOM;
+    std::strcpy(element, "PIX");
+    curset.unit = 'F';
+    in_force.first = 0;
+    reset_current_table();
+    EXPECT_EQ(t, 100);
+    EXPECT_EQ(table_type, 0);
+    EXPECT_STREQ(element, "XX");
+    EXPECT_EQ(curset.unit, 'C');
+    EXPECT_EQ(curset.rtd_temperature, nullptr);
+    EXPECT_EQ(calc_table_type, 0);
+    EXPECT_EQ(customits.a4, 0.0);
+    EXPECT_EQ(in_force.first, 1);
+    EXPECT_EQ(&curset, &in_force.curset);
+    EXPECT_EQ(&customits, &in_force.customits);
 }
 
 }  // namespace

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "rtd/calc.h"
+#include "rtd/current_table.h"
 
 using namespace rtd;
 
 namespace {
 
 struct RtdEquations : ::testing::Test {
-    void SetUp() override { reset_equations(); }
-    void TearDown() override { reset_equations(); }
+    void SetUp() override { reset_current_table(); }
+    void TearDown() override { reset_current_table(); }
 };
 
 double below(double x) { return std::nextafter(x, -1e300); }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "rtd/table_rules.h"
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
 #include "rtd/custom.h"

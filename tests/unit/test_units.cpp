@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "watt/typed.h"
 #include "watt/units.h"
 
 using namespace watt;
@@ -69,6 +70,19 @@ TEST_F(Units, TextsThatAreNotANumberWholeGiveZero) {
     EXPECT_FLOAT_EQ(convert('x', "  12.5 "), 12.5f);
     EXPECT_FLOAT_EQ(convert('x', "12,5"), 12.5f);
     EXPECT_FLOAT_EQ(convert('x', "1.5e2"), 150.0f);
+}
+
+// What a typed text gives without any window: a value, or why not.
+TEST_F(Units, TypedRefusalsNeedNoScreen) {
+    float v = 7.0f;
+    EXPECT_EQ(typed_refusal('t', "250", v), "");
+    EXPECT_FLOAT_EQ(v, 250.0f);
+    for (const char* text : {"3kg", "1e999999"}) {
+        v = 7.0f;
+        EXPECT_NE(typed_refusal('m', text, v), "") << text;
+        EXPECT_EQ(v, 7.0f) << text;
+    }
+    EXPECT_EQ(typed_refusal('m', "3kg", v), " Not a number: 3kg");
 }
 
 TEST_F(Units, TypedValuesCarryFloatPrecision) {

@@ -1,0 +1,138 @@
+#include "rtd/table_rules.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "rtd/calc.h"
+#include "rtd/catalogue.h"
+#include "tool/scan.h"
+#include "tool/temperature.h"
+
+namespace rtd {
+
+using tool::within;
+
+void make_current(int slot) {
+    in_force.first = 0;
+    t = static_cast<int16_t>(slot);
+    const table& tb = table_list[t];
+    if (std::strcmp(tb.code, element) != 0) {
+        std::memcpy(element, tb.code, sizeof element);
+        curset.r.from = tb.min;
+        curset.r.to = tb.max;
+        table_type = table_type_of(tb.code, table_type);
+        assign_equation(table_type, tb.tcr, &curset.coeff, &curset.rtd_temperature, &curset.rtd_resistance);
+    }
+    set_min_max();
+}
+
+bool cvd_in_range(double a, double b, double c) {
+    return within(a, 0.0038, 0.004) && within(b, -1e-06, -1e-07) && within(c, -1e-11, 0.1);
+}
+
+bool its_in_range(double a4, double b4, double a8, double b8) {
+    return within(a4, -1.0, 1.0) && within(b4, -1.0, 1.0) && within(a8, -1.0, 1.0) && within(b8, -1.0, 1.0);
+}
+
+namespace {
+
+// Makes the custom slot a platinum table with the current R0, this code
+// and range, makes it current and binds its curve.
+void make_custom_pt(const char* code, int16_t type, int16_t min, int16_t max) {
+    table& c = table_list[cust];
+    c.r0 = table_list[t].r0;
+    std::strcpy(c.code, code);
+    c.tcr = 0.0f;
+    c.min = min;
+    c.max = max;
+    table_type = type;
+    std::strcpy(element, code);
+    curset.r = {min, max};
+    t = cust;
+    assign_equation(type, 0.0, &curset.coeff, &curset.rtd_temperature, &curset.rtd_resistance);
+    set_min_max();
+}
+
+}  // namespace
+
+void use_custom_cvd(double a, double b, double c) {
+    custompt = {a, b, c};
+    make_custom_pt("PX", TYPE_PT_CUSTOM, -328, 1562);
+}
+
+void use_custom_its(double a4, double b4, double a8, double b8) {
+    customits = {a4, b4, a8, b8};
+    make_custom_pt("PIX", TYPE_ITS_CUSTOM, -309, 932);
+}
+
+bool use_custom_r0(double x) {
+    if (!within(x, R0_LOWEST, R0_HIGHEST)) return false;
+    // The current table may be the custom slot itself. Its description is
+    // not taken: the custom table has none, and the catalogue owns it.
+    const table cur = table_list[t];
+    table& c = table_list[cust];
+    c.r0 = static_cast<float>(x);
+    c.tcr = cur.tcr;
+    c.min = cur.min;
+    c.max = cur.max;
+    std::memcpy(c.code, cur.code, sizeof c.code);
+    // The last character becomes X; a one-letter code keeps its element
+    // letter and gains the X.
+    size_t n = strnlen(c.code, CODE_MAX);
+    if (n < 2) ++n;
+    c.code[n - 1] = 'X';
+    c.code[n] = '\0';
+    t = cust;
+    return true;
+}
+
+double range_fahrenheit(long v, char unit) {
+    if (unit == 'F') return static_cast<double>(v);
+    return round_half_away(tool::celsius_to_fahrenheit(static_cast<double>(v)));
+}
+
+const char* range_fault(double from, double to) {
+    const table& tb = table_list[t];
+    if (from >= to) return " To must be greater than from";
+    if (from < tb.min) return " Bottom of range too low";
+    if (to > tb.max) return " Top of range too high";
+    return nullptr;
+}
+
+namespace {
+
+// The current table's own range in the unit shown, as quick calc checks it.
+void table_range(double* min, double* max) {
+    const table& tb = table_list[t];
+    *min = tconvert(tb.min, curset.unit);
+    *max = tconvert(tb.max, curset.unit);
+}
+
+}  // namespace
+
+bool quick_temperature(double ohms, double* temp) {
+    const table& tb = table_list[t];
+    double v = std::isfinite(ohms) ? curset.rtd_temperature(ohms, tb.tcr, curset.coeff, tb.r0) : NO_VALUE;
+    if (curset.unit == 'F') v = tool::celsius_to_fahrenheit(v);
+    double min, max;
+    table_range(&min, &max);
+    if (!within(v, min, max)) return false;
+    *temp = v;
+    return true;
+}
+
+bool quick_resistance(double temp, double* ohms) {
+    double min, max;
+    table_range(&min, &max);
+    if (!within(temp, min, max)) return false;
+    const table& tb = table_list[t];
+    double r = curset.rtd_resistance(curset.unit == 'F' ? tool::fahrenheit_to_celsius(temp) : temp, tb.tcr,
+                                     curset.coeff, tb.r0);
+    // An error value of the equations is shown as it comes; a non-finite
+    // result is not a value at all.
+    if (!std::isfinite(r)) return false;
+    *ohms = r;
+    return true;
+}
+
+}  // namespace rtd
