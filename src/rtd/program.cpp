@@ -34,7 +34,7 @@ const tool::title_page TITLE = {
 
 // The toolkit's settings for this program, and the menus the command loop reaches.
 void program_settings() {
-    tool::use_program_settings(tool::FltRule::rtd, tool::ExtraStyle::notify);
+    tool::use_program_settings(tool::FltRule::fill_width, tool::ExtraStyle::notify);
     menu_commands.calculate = calculate;
     menu_commands.custom_table = custom_table;
     menu_commands.print_table = print_table;

@@ -21,7 +21,7 @@ constexpr dialogs::dialog_layout FILE_DIALOGS = {".WAT", 24, 6, 36, 8, 26, 7, 24
                                                  25, 53, 7, 26, 8, 29, 24, show_filename};
 
 const tool::title_page TITLE = {
-    tool::TitleArt::heater_trace,
+    tool::TitleArt::glowing_trace,
     "Heater Sizer",
     {"Kavex Products, Inc.", "Electric heaters and controls", "1200 Foundry Road", "Millbrook, USA",
      "Phone (555) 014-2200", "Press a key . . ."},
@@ -30,7 +30,7 @@ const tool::title_page TITLE = {
 };
 
 void toolkit_settings() {
-    tool::use_program_settings(tool::FltRule::watt, tool::ExtraStyle::key_source);
+    tool::use_program_settings(tool::FltRule::one_decimal, tool::ExtraStyle::key_source);
     dialogs::use_layout(FILE_DIALOGS);
 }
 
