@@ -44,7 +44,7 @@ void pt100_table() {
 void ours(void (*write)(tool::Output&)) {
     platform::OutStream stream;
     if (!platform::open_disk_file(FILE_NAME, stream)) std::abort();
-    tool::StreamOutput out(stream, tool::LineEnd::lf, tool::Charset::utf8, true);
+    tool::StreamOutput out(stream, tool::LineEnd::lf, tool::OutputCharset::utf8, true);
     write(out);
     if (out.status() != platform::OutStatus::ok) std::abort();
 }
@@ -128,7 +128,7 @@ void WattReport20Columns(benchmark::State& state) {
     for (auto _ : state) {
         platform::OutStream stream;
         if (!platform::open_disk_file(name, stream)) std::abort();
-        tool::StreamOutput out(stream, tool::LineEnd::lf, tool::Charset::utf8, true);
+        tool::StreamOutput out(stream, tool::LineEnd::lf, tool::OutputCharset::utf8, true);
         watt::print_to_output(out, 0);
     }
     std::remove(name.c_str());

@@ -160,7 +160,7 @@ void print_to_printer(document_writer writer) {
     // filter reads UTF-8 with "\n", as the disk files have it.
     const bool utf8 = charset == platform::PortCharset::utf8;
     tool::StreamOutput out(stream, utf8 ? tool::LineEnd::lf : tool::LineEnd::crlf,
-                           utf8 ? tool::Charset::utf8 : tool::Charset::cp437, false);
+                           utf8 ? tool::OutputCharset::utf8 : tool::OutputCharset::cp437, false);
     job = &out;
     start_escape();
     writer(out, 1);
@@ -192,7 +192,7 @@ void print_to_disk_file(const char* ext, void (*write)(tool::Output& out)) {
         return;
     }
     // A disk file is read here: the screen's characters in UTF-8, POSIX line ends.
-    tool::StreamOutput out(stream, tool::LineEnd::lf, tool::Charset::utf8, true);
+    tool::StreamOutput out(stream, tool::LineEnd::lf, tool::OutputCharset::utf8, true);
     write(out);
     out.close();
     if (out.status() != platform::OutStatus::ok) {
