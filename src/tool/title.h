@@ -57,6 +57,8 @@ void background(TitleArt art);
 void graphline();       // the trace's warm-up curve
 void graphline(int y);  // one ray of the fan
 void on_off();
-void pause(int delay);  // delay clock ticks of 1/18.2 s
+// Waits delay ticks of the 18.2 Hz BIOS clock, the page shown meanwhile (the
+// front end's pause counts milliseconds).
+void pause(int delay);
 
 }  // namespace tool
