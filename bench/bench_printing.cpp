@@ -12,7 +12,7 @@
 
 #include "dialogs/printer_settings.h"
 #include "platform/files.h"
-#include "platform/dos.h"
+#include "platform/data_files.h"
 #include "platform/out_stream.h"
 #include "rtd/catalogue.h"
 #include "rtd/chooser.h"

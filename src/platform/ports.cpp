@@ -14,7 +14,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/dos.h"
+#include "platform/data_files.h"
 #include "platform/files.h"
 
 extern char** environ;

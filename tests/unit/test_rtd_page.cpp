@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/data_files.h"
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
 #include "rtd/program.h"

@@ -1,4 +1,4 @@
-#include "platform/dos.h"
+#include "platform/data_files.h"
 
 #include <unistd.h>
 
@@ -16,12 +16,6 @@
 #endif
 
 namespace platform {
-
-std::string current_directory() {
-    std::vector<char> buf(4096);
-    if (!getcwd(buf.data(), buf.size())) return "";
-    return buf.data();
-}
 
 namespace {
 
