@@ -2,6 +2,7 @@
 
 #include "dialogs/filename.h"
 #include "dialogs/own_file.h"
+#include "platform/ports.h"
 #include "tool/color.h"
 #include "tool/title.h"
 #include "tool/toolkit.h"
@@ -32,6 +33,7 @@ const tool::title_page TITLE = {
 void toolkit_settings() {
     tool::use_program_settings(tool::FltRule::one_decimal, tool::ExtraStyle::key_source);
     dialogs::use_layout(FILE_DIALOGS);
+    platform::use_port_variables({WATT_PORT_VARIABLES});
 }
 
 }  // namespace

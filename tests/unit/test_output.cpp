@@ -51,6 +51,7 @@ TEST(Output, EachDestinationGetsItsLineEndsAndCharacters) {
 }
 
 TEST(Output, AFailedWriteEndsTheOutputAndIsKept) {
+    platform::use_port_variables({"KAVEX_"});
     setenv("KAVEX_LPT2", "/dev/full", 1);
     platform::OutStream stream;
     ASSERT_TRUE(platform::open_port(1, stream));

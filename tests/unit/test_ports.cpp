@@ -27,6 +27,7 @@ struct Ports : ::testing::Test {
         char tmpl[] = "/tmp/kavex_ports_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
+        platform::use_port_variables({"KAVEX_"});  // as the programs name them
         for (const char* v : {"KAVEX_LPT1", "KAVEX_LPT2", "KAVEX_COM1", "KAVEX_COM2"}) unsetenv(v);
     }
     void TearDown() override {
