@@ -107,6 +107,21 @@ TEST_F(Ports, EachKindOfPortGetsItsCharacterSet) {
     unsetenv("KAVEX_COM2_CHARSET");
 }
 
+TEST_F(Ports, OnlyTheVariablesTheProgramNamesAreRead) {
+    map_lpt1("/tmp/kavex.prn");
+    setenv("OTHER_LPT1", "|lp -d other", 1);
+    setenv("OTHER_LPT1_CHARSET", "cp437", 1);
+    platform::use_port_variables({"OTHER_"});
+    EXPECT_EQ(platform::port_target(0).where, "lp -d other");
+    EXPECT_EQ(platform::port_charset(0), platform::PortCharset::cp437);
+    EXPECT_EQ(platform::charset_variable(0), "OTHER_LPT1_CHARSET");
+    platform::use_port_variables({});  // none named: the devices, as they are
+    EXPECT_FALSE(platform::port_target(0).overridden);
+    EXPECT_EQ(platform::port_charset(0), platform::PortCharset::cp437);
+    unsetenv("OTHER_LPT1");
+    unsetenv("OTHER_LPT1_CHARSET");
+}
+
 TEST_F(Ports, Readiness) {
     struct Case {
         std::string target;
