@@ -40,6 +40,7 @@ void EscOnAFullDevice(benchmark::State& state) {
     if (mkfifo(fifo.c_str(), 0600) != 0) std::abort();
     int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
     if (reader < 0) std::abort();
+    platform::use_port_variables({"KAVEX_"});
     setenv("KAVEX_LPT1", fifo.c_str(), 1);
     const std::string job(1 << 20, 'x');  // far more than the pipe holds
     double total = 0;
@@ -65,6 +66,7 @@ void EscOnAFullDevice(benchmark::State& state) {
 BENCHMARK(EscOnAFullDevice)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void EscWhileASpoolerRunsOn(benchmark::State& state) {
+    platform::use_port_variables({"KAVEX_"});
     setenv("KAVEX_LPT1", "|sleep 1", 1);
     double total = 0;
     for (auto _ : state) {

@@ -12,7 +12,7 @@
 
 #include "dialogs/printer_settings.h"
 #include "platform/files.h"
-#include "platform/dos.h"
+#include "platform/data_files.h"
 #include "platform/out_stream.h"
 #include "rtd/catalogue.h"
 #include "rtd/chooser.h"
@@ -45,7 +45,7 @@ void pt100_table() {
 void ours(void (*write)(tool::Output&)) {
     platform::OutStream stream;
     if (!platform::open_disk_file(FILE_NAME, stream)) std::abort();
-    tool::StreamOutput out(stream, tool::LineEnd::lf, tool::Charset::utf8, true);
+    tool::StreamOutput out(stream, tool::LineEnd::lf, tool::OutputCharset::utf8, true);
     write(out);
     if (out.status() != platform::OutStatus::ok) std::abort();
 }
@@ -129,7 +129,7 @@ void WattReport20Columns(benchmark::State& state) {
     for (auto _ : state) {
         platform::OutStream stream;
         if (!platform::open_disk_file(name, stream)) std::abort();
-        tool::StreamOutput out(stream, tool::LineEnd::lf, tool::Charset::utf8, true);
+        tool::StreamOutput out(stream, tool::LineEnd::lf, tool::OutputCharset::utf8, true);
         watt::print_to_output(out);
     }
     std::remove(name.c_str());

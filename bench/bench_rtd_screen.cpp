@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "platform/dos.h"
+#include "platform/data_files.h"
 #include "platform/headless.h"
 #include "platform/presenter.h"
 #include "platform/video.h"

@@ -13,7 +13,7 @@
 
 namespace {
 
-const tool::title_page PAGE = {tool::TitleArt::heater_trace,
+const tool::title_page PAGE = {tool::TitleArt::glowing_trace,
                                "Heater Sizer",
                                {"Kavex Products, Inc.", "Electric heaters and controls", "1200 Foundry Road",
                                 "Millbrook, USA", "Phone (555) 014-2200", "Press a key . . ."},

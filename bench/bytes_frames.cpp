@@ -3,7 +3,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/dos.h"
+#include "platform/data_files.h"
 #include "platform/headless.h"
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"

@@ -17,12 +17,12 @@ namespace {
 void format(double x, int len, float eqzero, float overflow) {
     // Exactly the bytes the contract asks for, so a longer write is caught.
     const size_t cap = static_cast<size_t>(len) + 3;
-    for (tool::FltRule rule : {tool::FltRule::watt, tool::FltRule::rtd}) {
+    for (tool::FltRule rule : {tool::FltRule::one_decimal, tool::FltRule::fill_width}) {
         std::unique_ptr<char[]> s(new char[cap]);
         tool::fltpt(x, s.get(), len, eqzero, overflow, rule);
         size_t n = strnlen(s.get(), cap);
         if (n == cap) std::abort();  // not terminated within the buffer
-        if (rule == tool::FltRule::rtd && n > static_cast<size_t>(len)) std::abort();
+        if (rule == tool::FltRule::fill_width && n > static_cast<size_t>(len)) std::abort();
     }
 }
 

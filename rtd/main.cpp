@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         "  rtd --table PK --unit F --format csv > pk.csv\n"
         "H in the program shows the help. Sample table files open by name from\n"
         "any directory:  rtd PT100.TBL   (also PT100R0.TBL)\n"
-        KAVEX_PORTS_USAGE;
+        PORTS_USAGE(RTD_PORT_VARIABLES);
     platform::TerminalProgram prog{
         "rtd",
         KAVEX_VERSION,

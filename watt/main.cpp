@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
         "F2 in the program shows the instructions. Example worksheets, explained\n"
         "there as Example 1 to 6, open by name from any directory:\n"
         "  watt REFLOW.WAT   (also DISTILL, LENS, OUTDOOR, LCD and WAX .WAT)\n"
-        KAVEX_PORTS_USAGE;
+        PORTS_USAGE(WATT_PORT_VARIABLES);
     platform::TerminalProgram prog{
         "watt",
         KAVEX_VERSION,

@@ -8,7 +8,6 @@
 
 #include "dialogs/print_channel.h"
 #include "dialogs/printer_settings.h"
-#include "platform/dos.h"
 #include "platform/files.h"
 #include "tool/box.h"
 #include "tool/color.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "dialogs/filename.h"
-#include "platform/dos.h"
+#include "platform/data_files.h"
 #include "platform/files.h"
 #include "tool/box.h"
 #include "tool/error_window.h"

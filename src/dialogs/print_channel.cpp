@@ -131,7 +131,7 @@ class PrinterJob final : public tool::StreamOutput {
 public:
     PrinterJob(platform::OutStream& stream, bool utf8, sheet_question next_sheet)
         : StreamOutput(stream, utf8 ? tool::LineEnd::lf : tool::LineEnd::crlf,
-                       utf8 ? tool::Charset::utf8 : tool::Charset::cp437, false),
+                       utf8 ? tool::OutputCharset::utf8 : tool::OutputCharset::cp437, false),
           next_sheet_(next_sheet) {}
 
     void start_escape() {
@@ -210,7 +210,7 @@ void print_to_disk_file(const char* ext, document_writer write) {
         return;
     }
     // A disk file is read here: the screen's characters in UTF-8, POSIX line ends.
-    tool::StreamOutput out(stream, tool::LineEnd::lf, tool::Charset::utf8, true);
+    tool::StreamOutput out(stream, tool::LineEnd::lf, tool::OutputCharset::utf8, true);
     write(out);
     out.close();
     if (out.status() != platform::OutStatus::ok) {

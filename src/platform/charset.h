@@ -8,6 +8,7 @@
 
 namespace platform {
 
+// The character set the terminal shows and sends.
 enum class Charset { utf8, latin1, ascii };
 
 // The charset for a CODESET name from nl_langinfo (null: ascii).

@@ -51,6 +51,12 @@ uint64_t device_of(const std::string& dir) {
 
 long (*save_write)(int fd, const void* buf, size_t n) = system_write;
 
+std::string current_directory() {
+    std::vector<char> buf(4096);
+    if (!getcwd(buf.data(), buf.size())) return "";
+    return buf.data();
+}
+
 std::string directory_of(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";

@@ -45,6 +45,9 @@ std::string absolute_directory(const std::string& dir);
 // The directory part of a path: "." for a bare name, "/" for one in the root.
 std::string directory_of(const std::string& path);
 
+// The current directory, or "" when it cannot be read.
+std::string current_directory();
+
 // Whether a file could be written at path: ok, not_a_file for a directory,
 // device or the like, denied, or not_found when its directory is missing.
 FileStatus write_access(const std::string& path);

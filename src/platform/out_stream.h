@@ -20,7 +20,7 @@ enum class OutStatus {
 };
 
 // Ends the process as a write into a closed pipe does by default, so
-// `rtd ... | head` stops quietly, the way other filters do.
+// a program piped into `head` stops quietly, the way other filters do.
 [[noreturn]] void end_by_closed_pipe();
 
 class OutStream {

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "platform/dos.h"
+#include "platform/data_files.h"
 #include "platform/files.h"
 
 extern char** environ;
@@ -26,10 +26,18 @@ const char* device_root = "/dev";
 namespace {
 
 constexpr const char* NAMES[PORT_COUNT] = {"LPT1", "LPT2", "COM1", "COM2"};
-constexpr const char* VARIABLES[PORT_COUNT] = {"KAVEX_LPT1", "KAVEX_LPT2", "KAVEX_COM1", "KAVEX_COM2"};
+
+PortVariables port_variables;
 
 // A stored port out of range is LPT1.
 int port_index(int port) { return port >= 0 && port < PORT_COUNT ? port : 0; }
+
+// The value of a port's variable ending in suffix; null when the program
+// names no variables or the variable is not set.
+const char* port_variable(int port, const char* suffix) {
+    if (port_variables.prefix.empty()) return nullptr;
+    return std::getenv((port_variables.prefix + NAMES[port_index(port)] + suffix).c_str());
+}
 
 // The descriptor port_ready opened, kept so that a FIFO's reader does not
 // see the end of its input before the job has begun.
@@ -129,6 +137,8 @@ bool spawn_spooler(const std::string& command, OutStream& out) {
 
 const char* port_name(int port) { return NAMES[port_index(port)]; }
 
+void use_port_variables(const PortVariables& variables) { port_variables = variables; }
+
 std::vector<std::string> split_words(const std::string& command) {
     std::vector<std::string> words;
     size_t i = 0;
@@ -143,7 +153,7 @@ std::vector<std::string> split_words(const std::string& command) {
 
 PortTarget port_target(int port) {
     port = port_index(port);
-    const char* v = std::getenv(VARIABLES[port]);
+    const char* v = port_variable(port, "");
     if (v && *v) {
         if (v[0] == '|') return {PortKind::spooler, v + 1, true};
         return {PortKind::path, v, true};
@@ -157,10 +167,10 @@ PortTarget port_target(int port) {
     return {PortKind::path, dev + (port == 2 ? "/ttyS0" : "/ttyS1"), false};
 }
 
-std::string charset_variable(int port) { return std::string(VARIABLES[port_index(port)]) + "_CHARSET"; }
+std::string charset_variable(int port) { return port_variables.prefix + port_name(port) + "_CHARSET"; }
 
 PortCharset port_charset(int port) {
-    const char* v = std::getenv(charset_variable(port).c_str());
+    const char* v = port_variable(port, "_CHARSET");
     if (v && *v) {
         if (::strcasecmp(v, "cp437") == 0) return PortCharset::cp437;
         if (::strcasecmp(v, "utf-8") == 0 || ::strcasecmp(v, "utf8") == 0) return PortCharset::utf8;

@@ -17,20 +17,29 @@ enum class PortKind { path, spooler };
 struct PortTarget {
     PortKind kind;
     std::string where;  // the path, or the spooler command without its "|"
-    bool overridden;    // set by its KAVEX_ variable
+    bool overridden;    // set by its variable
 };
+
+// The environment variables through which the user maps the ports, named by
+// the program: the prefix and the port's name (prefix "X_": X_LPT1 … X_COM2),
+// and each of those with "_CHARSET". None is read until a program names them.
+struct PortVariables {
+    std::string prefix;
+};
+void use_port_variables(const PortVariables& variables);
 
 // The port's device by default (LPT1 /dev/usb/lp0 when it exists, else
 // /dev/lp0; LPT2 likewise with 1; COM1 /dev/ttyS0; COM2 /dev/ttyS1), or what
-// KAVEX_LPT1 … KAVEX_COM2 name: a path, or "|command args" for a spooler.
+// the port's variable names: a path, or "|command args" for a spooler.
 PortTarget port_target(int port);
 // What a port's job is written in: a spooler gets UTF-8 with "\n" line
-// ends, as the disk files do, a device or plain file CP437 with CR LF;
-// KAVEX_LPT1_CHARSET … KAVEX_COM2_CHARSET, "cp437" or "utf-8", choose
-// otherwise. invalid when that variable holds anything else.
+// ends, as the disk files do, a device or plain file CP437 with CR LF; the
+// port's charset variable, "cp437" or "utf-8", chooses otherwise. invalid
+// when that variable holds anything else.
 enum class PortCharset { cp437, utf8, invalid };
 PortCharset port_charset(int port);
-// "KAVEX_LPT1_CHARSET" for port 0, and so on.
+// The name of the port's charset variable ("X_LPT1_CHARSET" for port 0 and
+// prefix "X_", and so on).
 std::string charset_variable(int port);
 
 // Where the default devices are looked for: "/dev". A seam for tests.

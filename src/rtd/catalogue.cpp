@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/data_files.h"
 #include "tool/box.h"
 #include "tool/datafile.h"
 #include "tool/scan.h"

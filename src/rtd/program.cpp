@@ -2,6 +2,7 @@
 
 #include "dialogs/filename.h"
 #include "dialogs/own_file.h"
+#include "platform/ports.h"
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
 #include "rtd/chooser.h"
@@ -38,14 +39,16 @@ const tool::title_page TITLE = {
      "Phone (555) 014-2200"},
 };
 
-// The toolkit's settings for this program, and the menus the command loop reaches.
+// The toolkit's settings for this program, the menus the command loop
+// reaches, and the names of its port variables.
 void program_settings() {
-    tool::use_program_settings(tool::FltRule::rtd, tool::ExtraStyle::notify);
+    tool::use_program_settings(tool::FltRule::fill_width, tool::ExtraStyle::notify);
     menu_commands.calculate = calculate;
     menu_commands.custom_table = custom_table;
     menu_commands.print_table = print_table;
     menu_commands.file_menu = file_menu;
     dialogs::use_layout(FILE_DIALOGS);
+    platform::use_port_variables({RTD_PORT_VARIABLES});
 }
 
 }  // namespace

@@ -8,7 +8,7 @@ BatchOutput::BatchOutput(platform::OutStream& std_out, bool line_at_a_time)
     : std_out_(std_out), line_at_a_time_(line_at_a_time) {}
 
 Output& BatchOutput::out() {
-    if (!out_) out_.emplace(std_out_, LineEnd::lf, Charset::utf8, !line_at_a_time_);
+    if (!out_) out_.emplace(std_out_, LineEnd::lf, OutputCharset::utf8, !line_at_a_time_);
     return *out_;
 }
 
@@ -16,7 +16,7 @@ bool BatchOutput::open_file(const std::string& name) {
     if (name == "-") return true;  // standard output, as for most tools
     if (!platform::open_disk_file(name, file_)) return false;
     to_file_ = true;
-    out_.emplace(file_, LineEnd::lf, Charset::utf8, true);
+    out_.emplace(file_, LineEnd::lf, OutputCharset::utf8, true);
     return true;
 }
 

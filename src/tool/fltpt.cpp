@@ -7,7 +7,7 @@
 
 namespace tool {
 
-FltRule fltpt_rule = FltRule::watt;
+FltRule fltpt_rule = FltRule::one_decimal;
 
 void fltpt(double x, char* s, int len, float eqzero, float overflow) {
     fltpt(x, s, len, eqzero, overflow, fltpt_rule);
@@ -35,7 +35,7 @@ void fltpt(double x, char* s, int len, float eqzero, float overflow, FltRule rul
     int minus = scratch[0] == '-' ? 1 : 0;
 
     if (exp > -5 && len - minus > exp) {
-        if (rule == FltRule::watt) {
+        if (rule == FltRule::one_decimal) {
             std::snprintf(s, static_cast<size_t>(len) + 3, "%.*g", exp >= 0 ? exp + 2 : 3, x);
             return;
         }

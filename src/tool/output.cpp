@@ -50,7 +50,7 @@ void ConsoleOutput::emit(const char* text, size_t n) {
     for (size_t i = 0; i < n; ++i) conio::putch(static_cast<unsigned char>(text[i]));
 }
 
-StreamOutput::StreamOutput(platform::OutStream& stream, LineEnd line_end, Charset charset, bool buffered)
+StreamOutput::StreamOutput(platform::OutStream& stream, LineEnd line_end, OutputCharset charset, bool buffered)
     : stream_(stream), line_end_(line_end), charset_(charset), buffered_(buffered) {
     if (buffered_) buf_.reserve(FLUSH_AT + 256);
     stream_.set_stop_check([this] { return stop_now(); });
@@ -98,14 +98,14 @@ void StreamOutput::emit(const char* text, size_t n) {
         close();
         return;
     }
-    if (line_end_ == LineEnd::lf && charset_ == Charset::cp437) {
+    if (line_end_ == LineEnd::lf && charset_ == OutputCharset::cp437) {
         buf_.append(text, n);
     } else {
         for (size_t i = 0; i < n; ++i) {
             auto c = static_cast<unsigned char>(text[i]);
             if (c == '\n' && line_end_ == LineEnd::crlf) {
                 buf_ += "\r\n";
-            } else if (c >= 0x80 && charset_ == Charset::utf8) {
+            } else if (c >= 0x80 && charset_ == OutputCharset::utf8) {
                 // Below 0x80, line and form feeds pass as they are.
                 const cp437::Utf8& u = cp437::utf8[c];
                 buf_.append(u.bytes, u.len);

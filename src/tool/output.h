@@ -53,7 +53,8 @@ protected:
 };
 
 enum class LineEnd { lf, crlf };
-enum class Charset { cp437, utf8 };
+// What a stream output's bytes are written in.
+enum class OutputCharset { cp437, utf8 };
 
 // A file, device or spooler through a platform stream: line ends and
 // characters converted as the destination needs, writes checked, and, while
@@ -62,7 +63,7 @@ class StreamOutput : public Output {
 public:
     // buffered: collect text in large writes (disk files); else every piece
     // goes out at once (printers).
-    StreamOutput(platform::OutStream& stream, LineEnd line_end, Charset charset, bool buffered);
+    StreamOutput(platform::OutStream& stream, LineEnd line_end, OutputCharset charset, bool buffered);
     ~StreamOutput() override;
 
     // Flushes and closes the stream; a failure of either is kept.
@@ -88,7 +89,7 @@ private:
 
     platform::OutStream& stream_;
     LineEnd line_end_;
-    Charset charset_;
+    OutputCharset charset_;
     bool buffered_;
     bool watching_ = false;
     bool stopped_ = false;

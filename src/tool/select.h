@@ -5,9 +5,9 @@ namespace tool {
 
 // Draws one item at the cursor; 0 or 2 selectable, 1 not.
 using show_fn = int (*)(int item);
-// Called with the highlighted item each time the bar settles. For the heater
-// program it returns a key (0: read the keyboard); for the table program its
-// result is ignored and the keyboard is always read.
+// Called with the highlighted item each time the bar settles. As a key
+// source it returns a key (0: read the keyboard); as a notice its result is
+// ignored and the keyboard is always read.
 using extra_fn = int (*)(int item);
 
 enum class ExtraStyle { key_source, notify };

@@ -30,7 +30,7 @@ namespace {
 
 std::unique_ptr<Framebuffer> owned;  // the page's framebuffer while graphics are on
 Framebuffer* gfx = nullptr;
-TitleArt art_now = TitleArt::heater_trace;
+TitleArt art_now = TitleArt::glowing_trace;
 
 int px(double v) { return static_cast<int>(v * xscale); }
 int py(double v) { return static_cast<int>(v * yscale); }
@@ -229,7 +229,7 @@ void shadowbox(int x1, int y1, int x2, int y2) {
     g.set_fill_style(platform::EMPTY_FILL, 0);
     g.bar(l, t, r, b);
     g.set_line_style(platform::THICK_WIDTH);
-    g.set_color(art_now == TitleArt::heater_trace ? Gray : Red);
+    g.set_color(art_now == TitleArt::glowing_trace ? Gray : Red);
     g.rectangle(l, t, r, b);
     g.set_line_style(platform::NORM_WIDTH);
     g.set_fill_style(platform::SOLID_FILL, Black);
@@ -318,7 +318,7 @@ void title_screen(const title_page& page) {
     Framebuffer& g = *gfx;
     g.clear();
     background(page.art);
-    if (page.art == TitleArt::heater_trace) {
+    if (page.art == TitleArt::glowing_trace) {
         graphline();
         tcolor = Cyan;
         heading(page.name, x_width / 2 - 125, 50, false);
@@ -334,7 +334,7 @@ void title_screen(const title_page& page) {
 void title(const title_page& page) {
     setup();
     title_screen(page);
-    if (graphcard && page.art == TitleArt::heater_trace) on_off();
+    if (graphcard && page.art == TitleArt::glowing_trace) on_off();
     wait_key_waiting();
 }
 

@@ -10,12 +10,13 @@
 
 namespace tool {
 
-// The background artwork and animation of a page.
-enum class TitleArt { heater_trace, ray_fan };
+// The background artwork and animation of a page: a heating trace that
+// warms up and glows, or a fan of rays over bricks.
+enum class TitleArt { glowing_trace, ray_fan };
 
 struct title_page {
     TitleArt art;
-    const char* name;           // in the heading, "Heater Sizer"
+    const char* name;           // the program's name, in the heading
     const char* info[6];        // the information box, the last "Press a key . . ."
     const char* text_lines[3];  // contact lines of the text title; unused ones null
 };
@@ -53,9 +54,11 @@ int kavex_width(int size);
 void draw_letter(int x, int y, int size, int npoints, const int* l, int fill);
 void shadowbox(int x1, int y1, int x2, int y2);
 void background(TitleArt art);
-void graphline();       // the heater page's warm-up curve
-void graphline(int y);  // one ray of the table page's fan
+void graphline();       // the trace's warm-up curve
+void graphline(int y);  // one ray of the fan
 void on_off();
-void pause(int delay);  // delay clock ticks of 1/18.2 s
+// Waits delay ticks of the 18.2 Hz BIOS clock, the page shown meanwhile (the
+// front end's pause counts milliseconds).
+void pause(int delay);
 
 }  // namespace tool

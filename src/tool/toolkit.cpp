@@ -15,7 +15,7 @@ void use_program_settings(FltRule rule, ExtraStyle extra) {
 }
 
 void reset_toolkit() {
-    use_program_settings(FltRule::watt, ExtraStyle::key_source);
+    use_program_settings(FltRule::one_decimal, ExtraStyle::key_source);
     close_all_windows();
     conio::reset();
     platform::video_clear();

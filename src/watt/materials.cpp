@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/data_files.h"
 #include "tool/box.h"
 #include "tool/color.h"
 #include "tool/datafile.h"

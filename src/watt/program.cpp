@@ -2,6 +2,7 @@
 
 #include "dialogs/filename.h"
 #include "dialogs/own_file.h"
+#include "platform/ports.h"
 #include "tool/color.h"
 #include "tool/title.h"
 #include "tool/toolkit.h"
@@ -27,7 +28,7 @@ constexpr dialogs::dialog_layout FILE_DIALOGS = {
 };
 
 const tool::title_page TITLE = {
-    tool::TitleArt::heater_trace,
+    tool::TitleArt::glowing_trace,
     "Heater Sizer",
     {"Kavex Products, Inc.", "Electric heaters and controls", "1200 Foundry Road", "Millbrook, USA",
      "Phone (555) 014-2200", "Press a key . . ."},
@@ -36,8 +37,9 @@ const tool::title_page TITLE = {
 };
 
 void toolkit_settings() {
-    tool::use_program_settings(tool::FltRule::watt, tool::ExtraStyle::key_source);
+    tool::use_program_settings(tool::FltRule::one_decimal, tool::ExtraStyle::key_source);
     dialogs::use_layout(FILE_DIALOGS);
+    platform::use_port_variables({WATT_PORT_VARIABLES});
 }
 
 }  // namespace

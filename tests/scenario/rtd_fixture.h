@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/data_files.h"
 #include "platform/headless.h"
 #include "rtd/catalogue.h"
 #include "rtd/chooser.h"

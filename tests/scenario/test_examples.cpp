@@ -15,7 +15,7 @@
 #include "../support/source_samples.h"
 #include "dialogs/filename.h"
 #include "dialogs/own_file.h"
-#include "platform/dos.h"
+#include "platform/files.h"
 #include "tool/box.h"
 #include "watt/calc.h"
 #include "watt/file_menu.h"

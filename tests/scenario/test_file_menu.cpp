@@ -9,7 +9,6 @@
 
 #include "dialogs/filename.h"
 #include "platform/cp437.h"
-#include "platform/dos.h"
 #include "platform/files.h"
 #include "tool/box.h"
 #include "watt/file_menu.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/data_files.h"
 
 using platform::data_file_dirs;
 

@@ -10,7 +10,7 @@
 
 #include "dialogs/filename.h"
 #include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/files.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 

@@ -63,15 +63,15 @@ const Case cases[] = {
 TEST(Fltpt, TableForBothRules) {
     for (const Case& c : cases) {
         if (c.rtd) {
-            EXPECT_EQ(fmt(c.x, c.len, FltRule::rtd), c.rtd) << c.x << " width " << c.len;
+            EXPECT_EQ(fmt(c.x, c.len, FltRule::fill_width), c.rtd) << c.x << " width " << c.len;
         }
-        EXPECT_EQ(fmt(c.x, c.len, FltRule::watt), c.watt) << c.x << " width " << c.len;
+        EXPECT_EQ(fmt(c.x, c.len, FltRule::one_decimal), c.watt) << c.x << " width " << c.len;
     }
 }
 
 TEST(Fltpt, WidthBelowEightIsEmpty) {
     for (int len : {7, 1, 0, -3})
-        for (FltRule rule : {FltRule::rtd, FltRule::watt}) {
+        for (FltRule rule : {FltRule::fill_width, FltRule::one_decimal}) {
             char buf[16] = "unchanged";
             fltpt(5.5, buf, len, 1e-10f, 1e10f, rule);
             EXPECT_STREQ(buf, "") << "width " << len;
@@ -80,29 +80,29 @@ TEST(Fltpt, WidthBelowEightIsEmpty) {
 
 TEST(Fltpt, ThresholdsCompareTheMagnitudeAsAFloat) {
     // 1e10 + 100 rounds to the float 1e10, which is not above the threshold.
-    EXPECT_EQ(fmt(1e10 + 100, 10, FltRule::rtd), "1.00000E10");
-    EXPECT_EQ(fmt(-2e10, 8, FltRule::watt), "OVERFLOW");
-    EXPECT_EQ(fmt(-1e-11, 8, FltRule::watt), "0");
+    EXPECT_EQ(fmt(1e10 + 100, 10, FltRule::fill_width), "1.00000E10");
+    EXPECT_EQ(fmt(-2e10, 8, FltRule::one_decimal), "OVERFLOW");
+    EXPECT_EQ(fmt(-1e-11, 8, FltRule::one_decimal), "0");
     // The callers' own thresholds: the ice-point resistance and coefficients.
-    EXPECT_EQ(fmt(0.005, 8, FltRule::rtd, 0.01f), "0");
-    EXPECT_EQ(fmt(100.0, 8, FltRule::rtd, 0.01f), "100");
-    EXPECT_EQ(fmt(-5.775e-16, 12, FltRule::rtd, 1e-15f), "0");
-    EXPECT_EQ(fmt(-5.775e-15, 12, FltRule::rtd, 1e-15f), "-5.77500E-15");
+    EXPECT_EQ(fmt(0.005, 8, FltRule::fill_width, 0.01f), "0");
+    EXPECT_EQ(fmt(100.0, 8, FltRule::fill_width, 0.01f), "100");
+    EXPECT_EQ(fmt(-5.775e-16, 12, FltRule::fill_width, 1e-15f), "0");
+    EXPECT_EQ(fmt(-5.775e-15, 12, FltRule::fill_width, 1e-15f), "-5.77500E-15");
 }
 
 TEST(Fltpt, NonFiniteValuesOverflow) {
-    EXPECT_EQ(fmt(std::numeric_limits<double>::infinity(), 8, FltRule::watt), "OVERFLOW");
-    EXPECT_EQ(fmt(-std::numeric_limits<double>::infinity(), 8, FltRule::rtd), "OVERFLOW");
-    EXPECT_EQ(fmt(std::numeric_limits<double>::quiet_NaN(), 10, FltRule::watt), "OVERFLOW");
+    EXPECT_EQ(fmt(std::numeric_limits<double>::infinity(), 8, FltRule::one_decimal), "OVERFLOW");
+    EXPECT_EQ(fmt(-std::numeric_limits<double>::infinity(), 8, FltRule::fill_width), "OVERFLOW");
+    EXPECT_EQ(fmt(std::numeric_limits<double>::quiet_NaN(), 10, FltRule::one_decimal), "OVERFLOW");
 }
 
 TEST(Fltpt, PlainOverloadFollowsTheProgramRule) {
     FltRule saved = tool::fltpt_rule;
     char buf[16];
-    tool::fltpt_rule = FltRule::rtd;
+    tool::fltpt_rule = FltRule::fill_width;
     fltpt(1234.5678, buf, 8, 1e-10f, 1e10f);
     EXPECT_STREQ(buf, "1234.568");
-    tool::fltpt_rule = FltRule::watt;
+    tool::fltpt_rule = FltRule::one_decimal;
     fltpt(1234.5678, buf, 8, 1e-10f, 1e10f);
     EXPECT_STREQ(buf, "1234.6");
     tool::fltpt_rule = saved;
@@ -112,17 +112,17 @@ TEST(Fltpt, PlainOverloadFollowsTheProgramRule) {
 // value with too many digits for the plain form takes the exponent form,
 // and a value just below 1 loses the decimals "0." needs.
 TEST(Fltpt, TableRuleAlwaysFitsItsWidth) {
-    EXPECT_EQ(fmt(12345678, 8, FltRule::rtd), "1.2346E7");
-    EXPECT_EQ(fmt(-1234567, 8, FltRule::rtd), "-1.235E6");
-    EXPECT_EQ(fmt(9999999.7, 8, FltRule::rtd), "1.0000E7");
-    EXPECT_EQ(fmt(0.9967438, 8, FltRule::rtd), "0.996744");
-    EXPECT_EQ(fmt(-0.99999, 8, FltRule::rtd), "-0.99999");
-    EXPECT_EQ(fmt(0.995, 12, FltRule::rtd), "0.995");
-    EXPECT_EQ(fmt(1234567.8, 8, FltRule::rtd), "1234568");
+    EXPECT_EQ(fmt(12345678, 8, FltRule::fill_width), "1.2346E7");
+    EXPECT_EQ(fmt(-1234567, 8, FltRule::fill_width), "-1.235E6");
+    EXPECT_EQ(fmt(9999999.7, 8, FltRule::fill_width), "1.0000E7");
+    EXPECT_EQ(fmt(0.9967438, 8, FltRule::fill_width), "0.996744");
+    EXPECT_EQ(fmt(-0.99999, 8, FltRule::fill_width), "-0.99999");
+    EXPECT_EQ(fmt(0.995, 12, FltRule::fill_width), "0.995");
+    EXPECT_EQ(fmt(1234567.8, 8, FltRule::fill_width), "1234568");
     for (int len : {8, 10, 12})
         for (double mag = 1.37e-9; mag < 1e10; mag *= 1.37)
             for (double x : {mag, -mag, 0.99 * mag + 0.0099}) {
-                std::string s = fmt(x, len, FltRule::rtd);
+                std::string s = fmt(x, len, FltRule::fill_width);
                 ASSERT_LE(s.size(), static_cast<size_t>(len)) << x << " width " << len << ": " << s;
                 ASSERT_EQ(s.find('e'), std::string::npos) << x << ": " << s;
                 if (s == "0") continue;

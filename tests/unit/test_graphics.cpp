@@ -199,7 +199,7 @@ protected:
         Headless hl;
         Framebuffer fb(adapter);
         tool::use_framebuffer(&fb);
-        tool::title_page page{art, art == tool::TitleArt::heater_trace ? "Heater Sizer" : "Ohmtable",
+        tool::title_page page{art, art == tool::TitleArt::glowing_trace ? "Heater Sizer" : "Ohmtable",
                               {"Kavex Products, Inc.", "one", "two", "three", "four", "Press a key . . ."},
                               {}};
         EXPECT_EQ(hl.run([&] { tool::title_screen(page); }), 0);
@@ -233,10 +233,10 @@ TEST_F(TitlePages, GoldenChecksumPerAdapterClass) {
         uint64_t sum;
     };
     const Case cases[] = {
-        {VGA, TitleArt::heater_trace, 10694838829795119852ull},
-        {EGA, TitleArt::heater_trace, 6896603450729367318ull},
-        {CGA, TitleArt::heater_trace, 5565945591177749577ull},
-        {HERCMONO, TitleArt::heater_trace, 3355538745700125226ull},
+        {VGA, TitleArt::glowing_trace, 10694838829795119852ull},
+        {EGA, TitleArt::glowing_trace, 6896603450729367318ull},
+        {CGA, TitleArt::glowing_trace, 5565945591177749577ull},
+        {HERCMONO, TitleArt::glowing_trace, 3355538745700125226ull},
         {VGA, TitleArt::ray_fan, 7324409320845461408ull},
         {EGA, TitleArt::ray_fan, 1159179966551046057ull},
         {CGA, TitleArt::ray_fan, 4122613757690445827ull},
@@ -252,11 +252,11 @@ TEST_F(TitlePages, ColourRulesPerAdapter) {
     EXPECT_EQ(tool::Gray, 0);
     for (uint8_t p : fb.pixels()) ASSERT_LE(p, 1);
 
-    draw(EGA, tool::TitleArt::heater_trace, &fb);
+    draw(EGA, tool::TitleArt::glowing_trace, &fb);
     EXPECT_EQ(fb.palette()[4], (Rgb6{42, 0, 0}));  // only VGA touches the palette
     EXPECT_EQ(tool::head_size, 6);
-    draw(CGA, tool::TitleArt::heater_trace, &fb);
+    draw(CGA, tool::TitleArt::glowing_trace, &fb);
     EXPECT_EQ(tool::head_size, 4);  // 200 lines
-    draw(VGA, tool::TitleArt::heater_trace, &fb);
+    draw(VGA, tool::TitleArt::glowing_trace, &fb);
     EXPECT_EQ(fb.palette()[4], (Rgb6{60, 39, 0}));  // where the warm-up glow ended
 }

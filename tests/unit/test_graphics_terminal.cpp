@@ -171,7 +171,7 @@ TEST(HalfBlocks, TitlePagesKeepToTheirByteBudgets) {
     const Case cases[] = {{ColorMode::truecolor, VGA}, {ColorMode::xterm256, VGA}, {ColorMode::ansi16, EGA},
                           {ColorMode::ansi8, CGA}};
     for (const Case& c : cases) {
-        for (tool::TitleArt art : {tool::TitleArt::heater_trace, tool::TitleArt::ray_fan}) {
+        for (tool::TitleArt art : {tool::TitleArt::glowing_trace, tool::TitleArt::ray_fan}) {
             SCOPED_TRACE(static_cast<int>(c.mode) * 10 + static_cast<int>(art));
             Headless hl;
             Framebuffer fb(c.adapter);
@@ -194,7 +194,7 @@ TEST(HalfBlocks, TitlePagesKeepToTheirByteBudgets) {
 TEST(HalfBlocks, TheInformationBoxIsWrittenInCharacters) {
     ASSERT_TRUE(register_fonts());
     for (int adapter : {VGA, EGA, CGA}) {
-        for (tool::TitleArt art : {tool::TitleArt::heater_trace, tool::TitleArt::ray_fan}) {
+        for (tool::TitleArt art : {tool::TitleArt::glowing_trace, tool::TitleArt::ray_fan}) {
             SCOPED_TRACE(adapter * 10 + static_cast<int>(art));
             Headless hl;
             Framebuffer fb(adapter);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/data_files.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "tool/color.h"

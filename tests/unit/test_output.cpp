@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string through(tool::LineEnd le, tool::Charset cs, bool buffered, void (*write)(tool::Output&)) {
+std::string through(tool::LineEnd le, tool::OutputCharset cs, bool buffered, void (*write)(tool::Output&)) {
     char name[] = "/tmp/kavex_output_XXXXXX";
     int fd = mkstemp(name);
     close(fd);
@@ -41,9 +41,9 @@ void sample(tool::Output& out) {
 
 TEST(Output, EachDestinationGetsItsLineEndsAndCharacters) {
     const std::string long_piece = std::string(300, 'x') + "|7\f";
-    EXPECT_EQ(through(tool::LineEnd::lf, tool::Charset::utf8, true, sample),
+    EXPECT_EQ(through(tool::LineEnd::lf, tool::OutputCharset::utf8, true, sample),
               "T (°C)  R (Ω)\n" + long_piece + "\n");
-    EXPECT_EQ(through(tool::LineEnd::crlf, tool::Charset::cp437, false, sample),
+    EXPECT_EQ(through(tool::LineEnd::crlf, tool::OutputCharset::cp437, false, sample),
               "T (\xF8" "C)  R (\xEA)\r\n" + long_piece + "\r\n");
     tool::TextOutput text;
     sample(text);
@@ -51,11 +51,12 @@ TEST(Output, EachDestinationGetsItsLineEndsAndCharacters) {
 }
 
 TEST(Output, AFailedWriteEndsTheOutputAndIsKept) {
+    platform::use_port_variables({"KAVEX_"});
     setenv("KAVEX_LPT2", "/dev/full", 1);
     platform::OutStream stream;
     ASSERT_TRUE(platform::open_port(1, stream));
     unsetenv("KAVEX_LPT2");
-    tool::StreamOutput out(stream, tool::LineEnd::crlf, tool::Charset::cp437, false);
+    tool::StreamOutput out(stream, tool::LineEnd::crlf, tool::OutputCharset::cp437, false);
     out.put("first\n");
     EXPECT_TRUE(out.ended());
     EXPECT_EQ(out.status(), platform::OutStatus::no_space);

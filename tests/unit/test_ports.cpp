@@ -27,6 +27,7 @@ struct Ports : ::testing::Test {
         char tmpl[] = "/tmp/kavex_ports_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
+        platform::use_port_variables({"KAVEX_"});  // as the programs name them
         for (const char* v : {"KAVEX_LPT1", "KAVEX_LPT2", "KAVEX_COM1", "KAVEX_COM2"}) unsetenv(v);
     }
     void TearDown() override {
@@ -104,6 +105,21 @@ TEST_F(Ports, EachKindOfPortGetsItsCharacterSet) {
     EXPECT_EQ(platform::port_charset(3), PortCharset::utf8);  // each port its own
     EXPECT_EQ(platform::port_charset(0), PortCharset::cp437);
     unsetenv("KAVEX_COM2_CHARSET");
+}
+
+TEST_F(Ports, OnlyTheVariablesTheProgramNamesAreRead) {
+    map_lpt1("/tmp/kavex.prn");
+    setenv("OTHER_LPT1", "|lp -d other", 1);
+    setenv("OTHER_LPT1_CHARSET", "cp437", 1);
+    platform::use_port_variables({"OTHER_"});
+    EXPECT_EQ(platform::port_target(0).where, "lp -d other");
+    EXPECT_EQ(platform::port_charset(0), platform::PortCharset::cp437);
+    EXPECT_EQ(platform::charset_variable(0), "OTHER_LPT1_CHARSET");
+    platform::use_port_variables({});  // none named: the devices, as they are
+    EXPECT_FALSE(platform::port_target(0).overridden);
+    EXPECT_EQ(platform::port_charset(0), platform::PortCharset::cp437);
+    unsetenv("OTHER_LPT1");
+    unsetenv("OTHER_LPT1_CHARSET");
 }
 
 TEST_F(Ports, Readiness) {

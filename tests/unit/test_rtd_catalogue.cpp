@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "platform/dos.h"
+#include "platform/data_files.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "rtd/calc.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
+#include "platform/data_files.h"
 #include "rtd/table_rules.h"
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"

@@ -1,14 +1,8 @@
-// File-system services the programs ask of the operating system.
+// Where the data files are found: the current directory, the search path,
+// beside the executable and the installed data directory.
 #pragma once
 #include <string>
 #include <vector>
-
-namespace platform {
-
-// The current directory, or "" when it cannot be read.
-std::string current_directory();
-
-}  // namespace platform
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/dos.h"
+#include "platform/data_files.h"
 
 #include <unistd.h>
 
@@ -8,20 +8,13 @@
 
 #include "platform/files.h"
 
-#ifndef KAVEX_DATA_DIR
-#define KAVEX_DATA_DIR "/usr/local/share/kavex"
-#endif
-#ifndef KAVEX_DATA_FROM_BIN
-#define KAVEX_DATA_FROM_BIN "../share/kavex"
+// The build names the data directory of the installed tree, absolute and
+// from the executables' directory.
+#if !defined(INSTALLED_DATA_DIR) || !defined(DATA_DIR_FROM_BIN)
+#error "INSTALLED_DATA_DIR and DATA_DIR_FROM_BIN must be defined"
 #endif
 
 namespace platform {
-
-std::string current_directory() {
-    std::vector<char> buf(4096);
-    if (!getcwd(buf.data(), buf.size())) return "";
-    return buf.data();
-}
 
 namespace {
 
@@ -60,9 +53,9 @@ std::vector<std::string> data_file_dirs(const char* path_env, const std::string&
     for (std::string& d : path_dirs(path_env)) dirs.push_back(std::move(d));
     if (!exe_dir.empty()) {
         dirs.push_back(exe_dir);
-        dirs.push_back(exe_dir + "/" KAVEX_DATA_FROM_BIN);
+        dirs.push_back(exe_dir + "/" DATA_DIR_FROM_BIN);
     }
-    dirs.push_back(KAVEX_DATA_DIR);
+    dirs.push_back(INSTALLED_DATA_DIR);
     return dirs;
 }
 

@@ -1,0 +1,3 @@
+// A program that names the other program.
+#include "rtd/program.h"
+#include "watt/program.h"
