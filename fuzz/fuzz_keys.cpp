@@ -19,6 +19,10 @@ bool dos_key(int k) {
 void drain(platform::KeyDecoder& d, uint64_t now) {
     while (auto k = d.poll(now))
         if (!dos_key(*k)) std::abort();
+    // The terminal's answers: a cell is never past 128 pixels, no number past the cap.
+    while (auto r = d.poll_reply())
+        for (int n : r->numbers)
+            if (n < 0 || n > 1000000 || (r->kind == platform::TerminalReply::Kind::cell_size && n > 128)) std::abort();
 }
 
 }  // namespace

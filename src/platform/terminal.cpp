@@ -485,12 +485,9 @@ bool Terminal::show_graphics(const Framebuffer* fb) {
         presenter_.invalidate();
         return true;
     }
-    std::string typed;  // keys and other answers that came in with the probe's
-    graphics_ = start_terminal_graphics(tty.in, tty.out, mode_, charset_ == Charset::utf8, typed);
-    if (!typed.empty()) {
-        decoder_.feed(reinterpret_cast<const uint8_t*>(typed.data()), typed.size(), now_ms());
-        take_replies();
-    }
+    graphics_ = start_terminal_graphics(tty.in, tty.out, mode_, charset_ == Charset::utf8, decoder_,
+                                        [this](const TerminalReply& r) { take_reply(r); });
+    take_replies();
     fb_ = graphics_ ? fb : nullptr;
     return graphics_ != nullptr;
 }
@@ -516,6 +513,7 @@ bool Terminal::read_input() {
 
 // Acts on the terminal's answers among the input.
 void Terminal::take_replies() {
+    while (auto r = decoder_.poll_reply()) take_reply(*r);
     if (!decoder_.take_palette_reply()) return;
     int next = 1 - tty.back_now;
     tty.palette_back[next].set(palette_restore_osc(decoder_.palette_replies()));
@@ -525,6 +523,10 @@ void Terminal::take_replies() {
         write_all(tty.out, tty.palette.bytes, tty.palette.len);
     }
 }
+
+// An answer to a query: those of the graphics probe that come after its
+// wait are of no more use.
+void Terminal::take_reply(const TerminalReply&) {}
 
 // Takes in whatever the terminal has sent, without waiting.
 void Terminal::read_pending() {

@@ -103,6 +103,7 @@ private:
     void invalidate_screen();
     bool read_input();
     void take_replies();
+    void take_reply(const TerminalReply& r);
     void read_pending();
     std::optional<int> take_key();
     void suspend();
