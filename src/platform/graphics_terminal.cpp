@@ -7,12 +7,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/colorenc.h"
 #include "platform/cp437.h"
+#include "platform/tty.h"
 
 namespace platform {
 
@@ -57,8 +57,6 @@ GraphicsKind choose_graphics(const GraphicsReplies& r, ColorMode mode, const cha
     if (r.da1_sixel || r.sixel_geometry || sixel_term) return GraphicsKind::sixel;
     return utf8 ? GraphicsKind::halfblock : GraphicsKind::none;
 }
-
-bool title_skipped_by_env(const char* value) { return value && *value && std::strcmp(value, "0") != 0; }
 
 // ---- half blocks
 
@@ -537,16 +535,12 @@ GraphicsReplies probe_graphics(int in, int out, std::string_view query, int time
         p += w;
         left -= static_cast<size_t>(w);
     }
-    using clock = std::chrono::steady_clock;
-    auto ms = [](clock::time_point t) {
-        return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
-    };
-    auto until = clock::now() + std::chrono::milliseconds(timeout_ms);
+    uint64_t until = now_ms() + static_cast<uint64_t>(std::max(timeout_ms, 0));
     GraphicsReplies r;
     while (!r.da1) {
-        auto now = clock::now();
+        uint64_t now = now_ms();
         if (now >= until) break;
-        int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()) + 1;
+        int wait = static_cast<int>(until - now);
         pollfd pf{in, POLLIN, 0};
         int n = ::poll(&pf, 1, wait);
         if (n < 0 && errno == EINTR) continue;
@@ -554,7 +548,7 @@ GraphicsReplies probe_graphics(int in, int out, std::string_view query, int time
         uint8_t buf[1024];
         ssize_t got = ::read(in, buf, sizeof buf);
         if (got <= 0) break;
-        decoder.feed(buf, static_cast<size_t>(got), ms(clock::now()));
+        decoder.feed(buf, static_cast<size_t>(got), now_ms());
         while (auto reply = decoder.poll_reply())
             if (!take_graphics_reply(*reply, r) && others) others(*reply);
     }

@@ -38,9 +38,6 @@ bool take_graphics_reply(const TerminalReply& reply, GraphicsReplies& r);
 // half blocks where the locale is UTF-8; else none.
 GraphicsKind choose_graphics(const GraphicsReplies& r, ColorMode mode, const char* term, bool utf8);
 
-// Whether KAVEX_NO_TITLE asks to skip the title page.
-bool title_skipped_by_env(const char* value);
-
 // Turns framebuffer states into terminal bytes.
 class GraphicsEncoder {
 public:

@@ -152,10 +152,10 @@ TEST(GraphicsDetection, BestWayForTheTerminal) {
     for (const Case& c : cases)
         EXPECT_EQ(choose_graphics(*c.r, c.mode, c.term, c.utf8), c.want) << c.term;
 
-    EXPECT_TRUE(title_skipped_by_env("1"));
-    EXPECT_FALSE(title_skipped_by_env("0"));
-    EXPECT_FALSE(title_skipped_by_env(""));
-    EXPECT_FALSE(title_skipped_by_env(nullptr));
+    EXPECT_TRUE(tool::title_skipped_by_env("1"));
+    EXPECT_FALSE(tool::title_skipped_by_env("0"));
+    EXPECT_FALSE(tool::title_skipped_by_env(""));
+    EXPECT_FALSE(tool::title_skipped_by_env(nullptr));
 }
 
 namespace {
