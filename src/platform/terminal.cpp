@@ -71,18 +71,20 @@ Terminal::Terminal(ColorMode mode, int esc_delay_ms)
     read_size();
 
     // Ask for the full screen where the terminal honours a size request
-    // (xterm); the answer, if any, comes as a resize.
-    if (cols_ < SCREEN_COLS || rows_ < SCREEN_ROWS) {
+    // (xterm); the answer, if any, comes as a resize. A multiplexer's pane
+    // has the size the multiplexer gives it.
+    if ((cols_ < SCREEN_COLS || rows_ < SCREEN_ROWS) && size_request_possible(std::getenv("TMUX"), std::getenv("STY"))) {
         first_cols_ = cols_;
         first_rows_ = rows_;
         tty.size_back.set(size_request(rows_, cols_));
-        std::string ask = size_request(std::max(rows_, SCREEN_ROWS), std::max(cols_, SCREEN_COLS));
+        // The size report after it answers once the request is dealt with.
+        std::string ask = size_request(std::max(rows_, SCREEN_ROWS), std::max(cols_, SCREEN_COLS)) + "\x1b[18t";
         write_all(tty.out, ask.data(), ask.size());
         asked_size_ = true;
         // A terminal that takes it answers at once; not showing the short
-        // screen first spares a flash of it. One that does not costs the wait.
-        pollfd pf{tty.wake_r, POLLIN, 0};
-        ::poll(&pf, 1, 150);
+        // screen first spares a flash of it. One that neither takes it nor
+        // reports its size costs the wait.
+        wait_for_size(150);
     }
     // Few colours: the terminal's own blue and grey are not the screens'.
     // Where it answers a palette query, its 16 colours are set (on the reply)
@@ -93,6 +95,22 @@ Terminal::Terminal(ColorMode mode, int esc_delay_ms)
     if ((mode == ColorMode::ansi16 || mode == ColorMode::ansi8) && !linux_console) {
         std::string q = palette_query_osc();
         write_all(tty.out, q.data(), q.size());
+    }
+}
+
+// Waits at most ms for the answer to a size request: a resize or the size
+// report. Keys typed meanwhile are kept.
+void Terminal::wait_for_size(int ms) {
+    size_reported_ = false;
+    uint64_t until = now_ms() + static_cast<uint64_t>(ms);
+    for (uint64_t now = now_ms(); now < until && !size_reported_; now = now_ms()) {
+        pollfd fds[2] = {{tty.in, POLLIN, 0}, {tty.wake_r, POLLIN, 0}};
+        int n = ::poll(fds, 2, static_cast<int>(until - now));
+        if (n < 0 && errno != EINTR) return;
+        if (n <= 0) continue;
+        if (fds[1].revents & POLLIN) return;  // resized, or a signal to act on
+        if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hang_up();
+        if (fds[0].revents & POLLIN) read_input();
     }
 }
 
@@ -221,7 +239,9 @@ void Terminal::take_replies() {
 
 // An answer to a query: those of the graphics probe that come after its
 // wait are of no more use.
-void Terminal::take_reply(const TerminalReply&) {}
+void Terminal::take_reply(const TerminalReply& r) {
+    if (r.kind == TerminalReply::Kind::text_area) size_reported_ = true;
+}
 
 // Takes in whatever the terminal has sent, without waiting.
 void Terminal::read_pending() {

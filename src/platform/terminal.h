@@ -47,6 +47,7 @@ public:
     void restore();
 
 private:
+    void wait_for_size(int ms);
     void take_signals();
     void draw();
     void read_size();
@@ -69,6 +70,7 @@ private:
     const Framebuffer* fb_ = nullptr;  // shown in place of the cells, with graphics_
     std::unique_ptr<GraphicsEncoder> graphics_;
     bool asked_size_ = false;  // for 80x25, at start
+    bool size_reported_ = false;
     int first_cols_ = 0, first_rows_ = 0;
     uint64_t last_read_ms_ = 0;  // when input was last read
 };

@@ -65,6 +65,8 @@ PresenterCaps presenter_caps(const char* term, const char* tmux, const char* sty
     return {};
 }
 
+bool size_request_possible(const char* tmux, const char* sty) { return !(tmux && *tmux) && !(sty && *sty); }
+
 int esc_delay(const char* env) {
     if (!env || !*env) return 50;
     char* end = nullptr;

@@ -35,6 +35,9 @@ ColorMode detect_color_mode(const char* term, const char* colorterm, const char*
 // VTE_VERSION); nothing for a terminal not recognised.
 PresenterCaps presenter_caps(const char* term, const char* tmux, const char* sty, const char* xterm_version,
                              const char* vte_version);
+// Whether the terminal could grant a request for another size: not in a
+// multiplexer's pane (TMUX, STY, either may be null), sized by the multiplexer.
+bool size_request_possible(const char* tmux, const char* sty);
 // ESCDELAY in milliseconds; 50 when unset or not a number from 0 to 10000.
 int esc_delay(const char* env);
 

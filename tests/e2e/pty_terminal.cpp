@@ -164,6 +164,13 @@ void PtyTerminal::answer(size_t from) {
             }
         }
     }
+    if (answer_size_) {
+        for (size_t p = output_.find("\x1b[18t", from); p != std::string::npos; p = output_.find("\x1b[18t", p + 1)) {
+            if (p + 1 <= report_answered_) continue;
+            report_answered_ = p + 1;
+            send("\x1b[8;" + std::to_string(rows_) + ";" + std::to_string(cols_) + "t");
+        }
+    }
     if (answer_palette_) {
         for (size_t p = output_.find("\x1b]4;", from); p != std::string::npos; p = output_.find("\x1b]4;", p + 1)) {
             int index = -1, used = 0;

@@ -33,6 +33,8 @@ public:
     // a palette query (OSC 4 with "?").
     void honour_size_requests(bool on) { honour_size_ = on; }
     void answer_palette_queries(bool on) { answer_palette_ = on; }
+    // Answer the size report (CSI 18 t) with the rows and columns, as xterm does.
+    void answer_size_reports(bool on) { answer_size_ = on; }
     // The colour it tells for a palette entry: a user's own, one for each.
     static std::string palette_colour(int index);
     // Every byte the program has written.
@@ -84,7 +86,7 @@ private:
     VTermScreen* screen_ = nullptr;
     bool altscreen_ = false;
     bool cursor_visible_ = true;
-    bool honour_size_ = false, answer_palette_ = false;
+    bool honour_size_ = false, answer_palette_ = false, answer_size_ = false;
     std::string output_;
-    size_t size_answered_ = 0, palette_answered_ = 0;  // the end of the last request answered
+    size_t size_answered_ = 0, palette_answered_ = 0, report_answered_ = 0;  // the end of the last request answered
 };

@@ -94,6 +94,30 @@ TEST(ShortTerminal, WattOn24LinesKeepsEveryLineButTheLastAndTitlesTheNotice) {
     EXPECT_FALSE(has(term.output(), "\x1b[8;24;80t")) << "never resized, so nothing to put back";
 }
 
+TEST(ShortTerminal, NoSizeRequestInAMultiplexerAndTheSizeReportIsNoKey) {
+    {
+        PtyTerminal term(80, 24);
+        term.honour_size_requests(true);
+        term.spawn(WATT_EXE, {}, {"TERM=screen-256color", "TMUX=/tmp/tmux-0/default,1,0"});
+        ASSERT_TRUE(term.wait_for_text("F2:Instructions")) << term.screen_text();
+        EXPECT_FALSE(has(term.output(), "\x1b[8;")) << "a pane has the multiplexer's size";
+        EXPECT_EQ(term.rows(), 24);
+        term.send("\x1b[21~");
+        expect_ended_clean(term);
+    }
+    // A terminal that refuses the request but reports its size: the report
+    // ends the wait and types nothing.
+    PtyTerminal term(80, 24);
+    term.answer_size_reports(true);
+    start_watt(term);
+    EXPECT_TRUE(has(term.output(), "\x1b[8;25;80t\x1b[18t"));
+    term.send("\x1b[B");
+    ASSERT_TRUE(term.wait_for_text("Enter the ambient")) << term.screen_text();
+    EXPECT_FALSE(has(term.screen_text(), "8;24;80t"));
+    term.send("\x1b[21~");
+    expect_ended_clean(term);
+}
+
 TEST(ShortTerminal, RtdOn24LinesDropsTheEmptyRowBetweenTheBlocks) {
     PtyTerminal term(80, 24);
     term.spawn(RTD_EXE, {}, {"TERM=xterm-256color"});

@@ -158,6 +158,13 @@ TEST(TerminalOptions, EscDelay) {
     for (const char* bad : {"abc", "-5", "10ms", "99999"}) EXPECT_EQ(esc_delay(bad), 50) << bad;
 }
 
+TEST(TerminalOptions, NoSizeRequestInAMultiplexersPane) {
+    EXPECT_TRUE(size_request_possible(nullptr, nullptr));
+    EXPECT_TRUE(size_request_possible("", ""));
+    EXPECT_FALSE(size_request_possible("/tmp/tmux-1000/default,1,0", nullptr));
+    EXPECT_FALSE(size_request_possible(nullptr, "1234.pts-0"));
+}
+
 TEST(TerminalOptions, ShorteningsOnlyForTerminalsKnownToHaveThem) {
     struct Case {
         const char *term, *tmux, *sty, *xterm_version, *vte_version;
