@@ -73,24 +73,36 @@ Terminal::Terminal(ColorMode mode, int esc_delay_ms)
     // Ask for the full screen where the terminal honours a size request
     // (xterm); the answer, if any, comes as a resize. A multiplexer's pane
     // has the size the multiplexer gives it.
+    std::string ask;
     if ((cols_ < SCREEN_COLS || rows_ < SCREEN_ROWS) && size_request_possible(std::getenv("TMUX"), std::getenv("STY"))) {
         first_cols_ = cols_;
         first_rows_ = rows_;
         tty.size_back.set(size_request(rows_, cols_));
         // The size report after it answers once the request is dealt with.
-        std::string ask = size_request(std::max(rows_, SCREEN_ROWS), std::max(cols_, SCREEN_COLS)) + "\x1b[18t";
-        write_all(tty.out, ask.data(), ask.size());
+        ask = size_request(std::max(rows_, SCREEN_ROWS), std::max(cols_, SCREEN_COLS)) + "\x1b[18t";
         asked_size_ = true;
-        // A terminal that takes it answers at once; not showing the short
-        // screen first spares a flash of it. One that neither takes it nor
-        // reports its size costs the wait.
-        wait_for_size(150);
+    }
+    // A terminal whose variables did not come along (over ssh) is asked who
+    // it is; the primary attributes, which every terminal answers, end it.
+    const char* term = std::getenv("TERM");
+    bool ask_version = version_query_wanted(term, std::getenv("TMUX"), std::getenv("STY"), std::getenv("XTERM_VERSION"),
+                                            std::getenv("VTE_VERSION"));
+    if (ask_version) ask += "\x1b[>q\x1b[>c\x1b[c";
+    if (!ask.empty()) {
+        write_all(tty.out, ask.data(), ask.size());
+        // A terminal that takes the size request answers at once; not
+        // showing the short screen first spares a flash of it. One that
+        // answers nothing costs the wait.
+        wait_for_answers(150, asked_size_, ask_version);
+    }
+    if (ask_version) {  // nothing is drawn yet
+        presenter_ = Presenter(mode, charset_, answered_caps(term, version_, secondary_));
+        presenter_.set_size(cols_, rows_);
     }
     // Few colours: the terminal's own blue and grey are not the screens'.
     // Where it answers a palette query, its 16 colours are set (on the reply)
     // and what it told is set back at exit. The title page's probe waits for
     // an answer that comes after these, so the palette is in place before it.
-    const char* term = std::getenv("TERM");
     bool linux_console = term && std::string_view(term).starts_with("linux");  // VGA colours already
     if ((mode == ColorMode::ansi16 || mode == ColorMode::ansi8) && !linux_console) {
         std::string q = palette_query_osc();
@@ -98,17 +110,22 @@ Terminal::Terminal(ColorMode mode, int esc_delay_ms)
     }
 }
 
-// Waits at most ms for the answer to a size request: a resize or the size
-// report. Keys typed meanwhile are kept.
-void Terminal::wait_for_size(int ms) {
-    size_reported_ = false;
+// Waits at most ms for the answers to the start's queries: to a size
+// request, a resize or the size report; to the version queries, the primary
+// attributes after them. Keys typed meanwhile are kept.
+void Terminal::wait_for_answers(int ms, bool size, bool version) {
+    size_reported_ = attributes_seen_ = false;
+    auto answered = [&] { return (!size || size_reported_) && (!version || attributes_seen_); };
     uint64_t until = now_ms() + static_cast<uint64_t>(ms);
-    for (uint64_t now = now_ms(); now < until && !size_reported_; now = now_ms()) {
+    for (uint64_t now = now_ms(); now < until && !answered(); now = now_ms()) {
         pollfd fds[2] = {{tty.in, POLLIN, 0}, {tty.wake_r, POLLIN, 0}};
         int n = ::poll(fds, 2, static_cast<int>(until - now));
         if (n < 0 && errno != EINTR) return;
         if (n <= 0) continue;
-        if (fds[1].revents & POLLIN) return;  // resized, or a signal to act on
+        if (fds[1].revents & POLLIN) {  // resized, or a signal to act on
+            take_signals();
+            size_reported_ = true;
+        }
         if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hang_up();
         if (fds[0].revents & POLLIN) read_input();
     }
@@ -240,7 +257,13 @@ void Terminal::take_replies() {
 // An answer to a query: those of the graphics probe that come after its
 // wait are of no more use.
 void Terminal::take_reply(const TerminalReply& r) {
-    if (r.kind == TerminalReply::Kind::text_area) size_reported_ = true;
+    switch (r.kind) {
+    case TerminalReply::Kind::text_area: size_reported_ = true; break;
+    case TerminalReply::Kind::attributes: attributes_seen_ = true; break;
+    case TerminalReply::Kind::version: version_ = r.text; break;
+    case TerminalReply::Kind::secondary: secondary_ = r.numbers; break;
+    default: break;
+    }
 }
 
 // Takes in whatever the terminal has sent, without waiting.

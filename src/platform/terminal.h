@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/frontend.h"
 #include "platform/keydecoder.h"
@@ -47,7 +49,7 @@ public:
     void restore();
 
 private:
-    void wait_for_size(int ms);
+    void wait_for_answers(int ms, bool size, bool version);
     void take_signals();
     void draw();
     void read_size();
@@ -70,7 +72,10 @@ private:
     const Framebuffer* fb_ = nullptr;  // shown in place of the cells, with graphics_
     std::unique_ptr<GraphicsEncoder> graphics_;
     bool asked_size_ = false;  // for 80x25, at start
-    bool size_reported_ = false;
+    // The answers to the start's queries.
+    bool size_reported_ = false, attributes_seen_ = false;
+    std::string version_;
+    std::vector<int> secondary_;
     int first_cols_ = 0, first_rows_ = 0;
     uint64_t last_read_ms_ = 0;  // when input was last read
 };

@@ -65,6 +65,20 @@ PresenterCaps presenter_caps(const char* term, const char* tmux, const char* sty
     return {};
 }
 
+bool version_query_wanted(const char* term, const char* tmux, const char* sty, const char* xterm_version,
+                          const char* vte_version) {
+    auto set = [](const char* v) { return v && *v; };
+    std::string_view t = term ? term : "";
+    return t.starts_with("xterm") && t != "xterm-kitty" && !set(tmux) && !set(sty) && !set(xterm_version) &&
+           !set(vte_version);
+}
+
+PresenterCaps answered_caps(const char* term, std::string_view version, const std::vector<int>& secondary) {
+    std::string xterm = version.starts_with("XTerm(") ? std::string(version) : "";
+    std::string vte = secondary.size() >= 2 && secondary[0] == 65 ? std::to_string(secondary[1]) : "";
+    return presenter_caps(term, nullptr, nullptr, xterm.c_str(), vte.c_str());
+}
+
 bool size_request_possible(const char* tmux, const char* sty) { return !(tmux && *tmux) && !(sty && *sty); }
 
 int esc_delay(const char* env) {

@@ -35,6 +35,15 @@ ColorMode detect_color_mode(const char* term, const char* colorterm, const char*
 // VTE_VERSION); nothing for a terminal not recognised.
 PresenterCaps presenter_caps(const char* term, const char* tmux, const char* sty, const char* xterm_version,
                              const char* vte_version);
+// Whether to ask the terminal who it is (XTVERSION, DA2): an xterm-* that
+// none of its variables names, as over ssh, outside any multiplexer (which
+// might show the query).
+bool version_query_wanted(const char* term, const char* tmux, const char* sty, const char* xterm_version,
+                          const char* vte_version);
+// What the terminal's answers prove it does: its XTVERSION name ("XTerm(390)"
+// stands for XTERM_VERSION) and its DA2 numbers (65;version for a VTE, as
+// VTE_VERSION); nothing more than TERM alone gives for any other answer.
+PresenterCaps answered_caps(const char* term, std::string_view version, const std::vector<int>& secondary);
 // Whether the terminal could grant a request for another size: not in a
 // multiplexer's pane (TMUX, STY, either may be null), sized by the multiplexer.
 bool size_request_possible(const char* tmux, const char* sty);

@@ -332,3 +332,41 @@ TEST(Terminals, AnXtermGetsFewerBytesAndTheSameScreen) {
     EXPECT_EQ(shown[0], shown[1]);
     EXPECT_LT(bytes[1], bytes[0]);
 }
+
+TEST(Terminals, OverSshAnXtermIsAskedAndGetsTheShorteningsItsAnswerProves) {
+    // No variable tells: TERM alone, as ssh passes it on.
+    struct Run {
+        const char *name, *secondary;
+    };
+    const Run runs[] = {{nullptr, nullptr}, {"WezTerm 20230712", "1;277;0"}, {"XTerm(379)", "41;379;0"}};
+    std::string shown[3];
+    size_t bytes[3];
+    for (int i = 0; i < 3; ++i) {
+        PtyTerminal term(80, 25);
+        if (runs[i].name) term.answer_identity(runs[i].name, runs[i].secondary);
+        start_watt(term, {"TERM=xterm-256color", "COLORTERM=truecolor"});
+        EXPECT_TRUE(has(term.output(), "\x1b[>q\x1b[>c\x1b[c"));
+        term.send("\x1b[B\x1b[C\x1b[C");
+        term.drain();
+        term.send("\x1bOS");
+        ASSERT_TRUE(term.wait_for_text(" Columns ")) << term.screen_text();
+        term.drain();
+        shown[i] = cells(term);
+        bytes[i] = term.output().size();
+        term.send("\x1b");
+        term.drain();
+        term.send("\x1b[21~");
+        expect_ended_clean(term);
+    }
+    EXPECT_EQ(shown[0], shown[2]);
+    EXPECT_EQ(shown[1], shown[2]);
+    EXPECT_EQ(bytes[1], bytes[0]) << "an answer that proves nothing grants nothing";
+    EXPECT_LT(bytes[2], bytes[0]);
+
+    // Inside a multiplexer nothing is asked: it might show the query.
+    PtyTerminal term(80, 25);
+    start_watt(term, {"TERM=xterm-256color", "TMUX=/tmp/tmux-0/default,1,0"});
+    EXPECT_FALSE(has(term.output(), "\x1b[>q"));
+    term.send("\x1b[21~");
+    expect_ended_clean(term);
+}
