@@ -18,6 +18,7 @@
 
 #include "platform/colorenc.h"
 #include "platform/graphics_terminal.h"
+#include "platform/terminal_options.h"
 #include "platform/tty.h"
 #include "platform/video.h"
 

@@ -18,8 +18,6 @@
 #include "platform/frontend.h"
 #include "platform/keydecoder.h"
 #include "platform/presenter.h"
-#include "platform/terminal_main.h"
-#include "platform/terminal_options.h"
 
 namespace platform {
 

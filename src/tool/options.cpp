@@ -6,7 +6,7 @@
 #include <cstring>
 #include <ostream>
 
-#include "platform/terminal.h"
+#include "platform/terminal_options.h"
 
 namespace tool {
 

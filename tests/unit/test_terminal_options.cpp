@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/terminal.h"
+#include "platform/terminal_main.h"
+#include "platform/terminal_options.h"
 
 using namespace platform;
 
