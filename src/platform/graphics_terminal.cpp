@@ -562,8 +562,8 @@ std::unique_ptr<GraphicsEncoder> start_terminal_graphics(int in, int out, ColorM
     GraphicsReplies r = probe_graphics(in, out, query, 100, decoder, others);
     winsize ws{};
     if (!r.cell_w && ioctl(out, TIOCGWINSZ, &ws) == 0 && ws.ws_col && ws.ws_row && ws.ws_xpixel) {
-        r.cell_w = ws.ws_xpixel / ws.ws_col;
-        r.cell_h = ws.ws_ypixel / ws.ws_row;
+        r.cell_w = TerminalReply::cell_pixels(ws.ws_xpixel / ws.ws_col);
+        r.cell_h = TerminalReply::cell_pixels(ws.ws_ypixel / ws.ws_row);
     }
     switch (choose_graphics(r, mode, std::getenv("TERM"), utf8)) {
     case GraphicsKind::kitty: return std::make_unique<ImageEncoder>(GraphicsKind::kitty, r.cell_w, r.cell_h);

@@ -96,9 +96,6 @@ int read_number(const char* s, size_t n, size_t& p) {
     return v;
 }
 
-// A cell's size in pixels as a reply gives it: 0 (not told) or 1 to 128.
-int cell_pixels(int n) { return n <= 0 ? 0 : std::min(n, 128); }
-
 }  // namespace
 
 // A lone ESC, or ESC with the one byte that can also be Alt with a letter
@@ -382,7 +379,7 @@ bool KeyDecoder::finish_reply(uint8_t f) {
     } else if (!private_ && f == 't' && (param(0, 0) == 6 || param(0, 0) == 8)) {
         std::vector<int> v = fields(0);
         if (v.size() != 3) return true;
-        if (v[0] == 6) reply({Kind::cell_size, {cell_pixels(v[1]), cell_pixels(v[2])}});
+        if (v[0] == 6) reply({Kind::cell_size, {TerminalReply::cell_pixels(v[1]), TerminalReply::cell_pixels(v[2])}});
         else reply({Kind::text_area, {v[1], v[2]}});
     } else {
         return false;

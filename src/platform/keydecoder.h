@@ -5,7 +5,8 @@
 // Esc only once nothing follows it within the delay) can be tested. Two
 // delays: a lone ESC is Esc after the short one, but a sequence already under
 // way ("ESC [ 2") is given the long one before its bytes are given up, so a
-// slow link never types the rest of it into a field.
+// slow link never types the rest of it into a field. The terminal's answers
+// to queries come out beside the keys, as replies, and are never keys.
 #pragma once
 #include <cstddef>
 #include <array>
@@ -33,6 +34,9 @@ struct TerminalReply {
         text_area,   // "CSI 8 ; rows ; columns t": numbers {rows, columns}
         kitty,       // the kitty graphics answer, "APC G ... ; message ST": ok when the message is OK
     };
+    // A cell's size in pixels as the terminal tells it, in the range kept.
+    static int cell_pixels(int n) { return n <= 0 ? 0 : n < 128 ? n : 128; }
+
     Kind kind;
     std::vector<int> numbers = {};
     std::string text = {};
