@@ -196,6 +196,10 @@ void Terminal::draw() {
         return;
     }
     if (graphics_) {
+        // A key typed meanwhile (Esc still within its delay too) is taken
+        // before another image is made, which can take a while.
+        read_pending();
+        if (decoder_.ready(now_ms()) || decoder_.deadline()) return;
         const std::string& g = graphics_->update(*fb_, now_ms());
         if (!g.empty()) write_all(tty.out, g.data(), g.size());
         return;
