@@ -11,6 +11,7 @@
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "pty_terminal.h"
 
@@ -62,6 +63,27 @@ void BM_RtdStartToFirstScreen(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_RtdStartToFirstScreen)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// Start on 24 lines, beside the 80x25 start above (its reference): in a
+// multiplexer's pane (0: no size request), in a terminal that refuses the
+// request and reports its size (1: the report ends the wait), and in one
+// that does neither (2: the whole wait, the cost before).
+void BM_StartOn24Lines(benchmark::State& state) {
+    for (auto _ : state) {
+        PtyTerminal term(80, 24);
+        std::vector<std::string> env = {"TERM=xterm-256color", "COLORTERM=truecolor"};
+        if (state.range(0) == 0) env.push_back("TMUX=/tmp/tmux-0/default,1,0");
+        term.answer_size_reports(state.range(0) == 1);
+        auto t0 = std::chrono::steady_clock::now();
+        term.spawn(WATT_EXE, {}, env);
+        if (!term.wait_for_text("Steady state heat requirements:")) state.SkipWithError("no first screen");
+        auto t1 = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        term.send("\x1b[21~");  // F10
+        term.wait_exit();
+    }
+}
+BENCHMARK(BM_StartOn24Lines)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // The CPU time a child has used so far, in microseconds; -1 where unknown.
 double cpu_us(pid_t pid) {

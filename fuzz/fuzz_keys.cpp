@@ -25,6 +25,10 @@ void drain(platform::KeyDecoder& d, uint64_t now, std::vector<int>* keys = nullp
         if (!dos_key(*k)) std::abort();
         if (keys) keys->push_back(*k);
     }
+    // The terminal's answers: a cell is never past 128 pixels, no number past the cap.
+    while (auto r = d.poll_reply())
+        for (int n : r->numbers)
+            if (n < 0 || n > 1000000 || (r->kind == platform::TerminalReply::Kind::cell_size && n > 128)) std::abort();
 }
 
 // Long after the last byte nothing may stay pending.

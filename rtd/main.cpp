@@ -4,7 +4,7 @@
 
 #include "platform/out_stream.h"
 #include "platform/ports_usage.h"
-#include "platform/terminal.h"
+#include "platform/terminal_main.h"
 #include "rtd/batch.h"
 #include "rtd/program.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/out_stream.h"
 #include "platform/ports_usage.h"
-#include "platform/terminal.h"
+#include "platform/terminal_main.h"
 #include "watt/batch.h"
 #include "watt/program.h"
 

@@ -7,44 +7,18 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/colorenc.h"
 #include "platform/cp437.h"
+#include "platform/tty.h"
 
 namespace platform {
 
 namespace {
 
-bool contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
-
 void add_number(std::string& s, long n) { s += std::to_string(n); }
-
-std::vector<std::string_view> split(std::string_view s, char sep) {
-    std::vector<std::string_view> parts;
-    size_t start = 0;
-    for (size_t i = 0; i <= s.size(); ++i)
-        if (i == s.size() || s[i] == sep) {
-            parts.push_back(s.substr(start, i - start));
-            start = i + 1;
-        }
-    return parts;
-}
-
-// A parameter's value; -1 when it is not a number, or too large to be one a
-// terminal means (no reply may overflow the arithmetic).
-long number(std::string_view s) {
-    constexpr long MOST = 1'000'000;
-    long v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') return -1;
-        v = v * 10 + (c - '0');
-        if (v > MOST) return -1;
-    }
-    return s.empty() ? -1 : v;
-}
 
 // The nearest of the first n text colours.
 int nearest_dos(Rgb c, int n) { return nearest_index(c, 0, n - 1, dos_rgb); }
@@ -54,55 +28,25 @@ constexpr const char UPPER[] = "\xE2\x96\x80", LOWER[] = "\xE2\x96\x84", FULL[] 
 
 }  // namespace
 
-GraphicsReplies parse_graphics_replies(std::string_view in, std::string& rest) {
-    GraphicsReplies r;
-    size_t i = 0;
-    while (i < in.size()) {
-        if (in[i] != '\x1b' || i + 1 >= in.size()) {
-            rest += in[i++];
-            continue;
-        }
-        if (in[i + 1] == '_') {  // APC: the kitty reply, "ESC _ G i=31;OK ESC \"
-            size_t end = in.find("\x1b\\", i + 2);
-            if (end == std::string_view::npos) {
-                rest.append(in.substr(i));
-                break;
-            }
-            std::string_view body = in.substr(i + 2, end - i - 2);
-            if (body.starts_with("G") && contains(body, ";OK")) r.kitty = true;
-            i = end + 2;
-            continue;
-        }
-        if (in[i + 1] == '[') {
-            size_t j = i + 2;
-            while (j < in.size() && ((in[j] >= '0' && in[j] <= '9') || in[j] == ';' || in[j] == '?')) ++j;
-            if (j < in.size()) {
-                std::string_view params = in.substr(i + 2, j - i - 2);
-                char final = in[j];
-                bool priv = params.starts_with("?");
-                auto p = split(priv ? params.substr(1) : params, ';');
-                bool reply = true;
-                if (priv && final == 'c') {
-                    r.da1 = true;
-                    for (size_t k = 1; k < p.size(); ++k)
-                        if (p[k] == "4") r.da1_sixel = true;
-                } else if (priv && final == 'S') {
-                    if (p.size() >= 2 && p[0] == "2" && p[1] == "0") r.sixel_geometry = true;
-                } else if (!priv && final == 't' && p.size() == 3 && p[0] == "6") {
-                    r.cell_h = static_cast<int>(std::max(0L, number(p[1])));
-                    r.cell_w = static_cast<int>(std::max(0L, number(p[2])));
-                } else {
-                    reply = false;
-                }
-                if (reply) {
-                    i = j + 1;
-                    continue;
-                }
-            }
-        }
-        rest += in[i++];
+bool take_graphics_reply(const TerminalReply& reply, GraphicsReplies& r) {
+    const std::vector<int>& n = reply.numbers;
+    switch (reply.kind) {
+    case TerminalReply::Kind::attributes:
+        r.da1 = true;
+        r.da1_sixel = std::find(n.begin(), n.end(), 4) != n.end();
+        return true;
+    case TerminalReply::Kind::graphics:
+        if (n.size() >= 2 && n[0] == 2 && n[1] == 0) r.sixel_geometry = true;
+        return true;
+    case TerminalReply::Kind::cell_size:
+        r.cell_h = n[0];
+        r.cell_w = n[1];
+        return true;
+    case TerminalReply::Kind::kitty:
+        r.kitty = r.kitty || reply.ok;
+        return true;
+    default: return false;
     }
-    return r;
 }
 
 GraphicsKind choose_graphics(const GraphicsReplies& r, ColorMode mode, const char* term, bool utf8) {
@@ -113,8 +57,6 @@ GraphicsKind choose_graphics(const GraphicsReplies& r, ColorMode mode, const cha
     if (r.da1_sixel || r.sixel_geometry || sixel_term) return GraphicsKind::sixel;
     return utf8 ? GraphicsKind::halfblock : GraphicsKind::none;
 }
-
-bool title_skipped_by_env(const char* value) { return value && *value && std::strcmp(value, "0") != 0; }
 
 // ---- half blocks
 
@@ -582,7 +524,8 @@ std::string graphics_query(const char* term, const char* tmux, const char* sty) 
     return q + "\x1b[c";  // its reply ends the wait
 }
 
-GraphicsReplies probe_graphics(int in, int out, std::string_view query, int timeout_ms, std::string& typed) {
+GraphicsReplies probe_graphics(int in, int out, std::string_view query, int timeout_ms, KeyDecoder& decoder,
+                               const ReplyHandler& others) {
     size_t left = query.size();
     const char* p = query.data();
     while (left > 0) {
@@ -592,38 +535,35 @@ GraphicsReplies probe_graphics(int in, int out, std::string_view query, int time
         p += w;
         left -= static_cast<size_t>(w);
     }
-    using clock = std::chrono::steady_clock;
-    auto until = clock::now() + std::chrono::milliseconds(timeout_ms);
-    std::string input, rest;
+    uint64_t until = now_ms() + static_cast<uint64_t>(std::max(timeout_ms, 0));
     GraphicsReplies r;
-    for (;;) {
-        auto now = clock::now();
+    while (!r.da1) {
+        uint64_t now = now_ms();
         if (now >= until) break;
-        int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count()) + 1;
+        int wait = static_cast<int>(until - now);
         pollfd pf{in, POLLIN, 0};
         int n = ::poll(&pf, 1, wait);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0 || !(pf.revents & POLLIN)) break;
-        char buf[1024];
+        uint8_t buf[1024];
         ssize_t got = ::read(in, buf, sizeof buf);
         if (got <= 0) break;
-        input.append(buf, static_cast<size_t>(got));
-        rest.clear();
-        r = parse_graphics_replies(input, rest);
-        if (r.da1) break;
+        decoder.feed(buf, static_cast<size_t>(got), now_ms());
+        while (auto reply = decoder.poll_reply())
+            if (!take_graphics_reply(*reply, r) && others) others(*reply);
     }
-    typed += rest;
     return r;
 }
 
-std::unique_ptr<GraphicsEncoder> start_terminal_graphics(int in, int out, ColorMode mode, bool utf8, std::string& typed) {
+std::unique_ptr<GraphicsEncoder> start_terminal_graphics(int in, int out, ColorMode mode, bool utf8,
+                                                         KeyDecoder& decoder, const ReplyHandler& others) {
     if (mode == ColorMode::mono) return nullptr;
     std::string query = graphics_query(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("STY"));
-    GraphicsReplies r = probe_graphics(in, out, query, 100, typed);
+    GraphicsReplies r = probe_graphics(in, out, query, 100, decoder, others);
     winsize ws{};
     if (!r.cell_w && ioctl(out, TIOCGWINSZ, &ws) == 0 && ws.ws_col && ws.ws_row && ws.ws_xpixel) {
-        r.cell_w = ws.ws_xpixel / ws.ws_col;
-        r.cell_h = ws.ws_ypixel / ws.ws_row;
+        r.cell_w = TerminalReply::cell_pixels(ws.ws_xpixel / ws.ws_col);
+        r.cell_h = TerminalReply::cell_pixels(ws.ws_ypixel / ws.ws_row);
     }
     switch (choose_graphics(r, mode, std::getenv("TERM"), utf8)) {
     case GraphicsKind::kitty: return std::make_unique<ImageEncoder>(GraphicsKind::kitty, r.cell_w, r.cell_h);

@@ -6,6 +6,7 @@
 // probe_graphics and start_terminal_graphics touch the terminal.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "platform/colorenc.h"
 #include "platform/frontend.h"
 #include "platform/graphics.h"
+#include "platform/keydecoder.h"
 
 namespace platform {
 
@@ -28,17 +30,13 @@ struct GraphicsReplies {
     int cell_w = 0, cell_h = 0;   // pixels of a cell, 0 when not told
 };
 
-// Takes the replies out of what the terminal sent; the rest (keys typed
-// meanwhile) goes to rest.
-GraphicsReplies parse_graphics_replies(std::string_view input, std::string& rest);
+// Takes a reply of the probe's queries into r; false for any other.
+bool take_graphics_reply(const TerminalReply& reply, GraphicsReplies& r);
 
 // The way to show graphics: none in monochrome; kitty or sixel when the
 // replies (or, for sixel, TERM naming a terminal known to have it) say so;
 // half blocks where the locale is UTF-8; else none.
 GraphicsKind choose_graphics(const GraphicsReplies& r, ColorMode mode, const char* term, bool utf8);
-
-// Whether KAVEX_NO_TITLE asks to skip the title page.
-bool title_skipped_by_env(const char* value);
 
 // Turns framebuffer states into terminal bytes.
 class GraphicsEncoder {
@@ -138,14 +136,20 @@ std::string base64(const std::vector<uint8_t>& data);
 // title and keep it shown.
 std::string graphics_query(const char* term, const char* tmux, const char* sty);
 
+// What to do with a reply the probe has no use for.
+using ReplyHandler = std::function<void(const TerminalReply&)>;
+
 // Asks the terminal (in, out) what it can show (query), waiting at most
-// timeout_ms for the answers; input that is not an answer is appended to
-// typed.
-GraphicsReplies probe_graphics(int in, int out, std::string_view query, int timeout_ms, std::string& typed);
+// timeout_ms for the answers, which end with the primary device
+// attributes. All input goes through decoder: keys typed meanwhile stay
+// there, in their order and with their times; other replies go to others.
+// An answer that comes after the wait is a reply for decoder all the same.
+GraphicsReplies probe_graphics(int in, int out, std::string_view query, int timeout_ms, KeyDecoder& decoder,
+                               const ReplyHandler& others);
 
 // The encoder for this terminal, or null when it can show no graphics;
 // utf8 tells whether the locale's character set is UTF-8.
 std::unique_ptr<GraphicsEncoder> start_terminal_graphics(int in, int out, ColorMode mode, bool utf8,
-                                                         std::string& typed);
+                                                         KeyDecoder& decoder, const ReplyHandler& others);
 
 }  // namespace platform

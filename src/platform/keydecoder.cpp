@@ -1,5 +1,6 @@
 #include "platform/keydecoder.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string_view>
 
@@ -85,6 +86,16 @@ int ss3_key(uint8_t f) {
     }
 }
 
+// The digits at p as a number, capped so that no reply can overflow it;
+// p is left after them.
+constexpr int NUMBER_CAP = 1000000;
+int read_number(const char* s, size_t n, size_t& p) {
+    int v = 0;
+    for (; p < n && s[p] >= '0' && s[p] <= '9'; ++p)
+        if (v < NUMBER_CAP) v = std::min(v * 10 + (s[p] - '0'), NUMBER_CAP);
+    return v;
+}
+
 }  // namespace
 
 // A lone ESC, or ESC with the one byte that can also be Alt with a letter
@@ -127,6 +138,17 @@ std::optional<uint64_t> KeyDecoder::deadline() const {
 void KeyDecoder::clear() {
     keys_.clear();
     state_ = State::ground;
+}
+
+std::optional<TerminalReply> KeyDecoder::poll_reply() {
+    if (replies_.empty()) return std::nullopt;
+    TerminalReply r = std::move(replies_.front());
+    replies_.pop_front();
+    return r;
+}
+
+void KeyDecoder::reply(TerminalReply r) {
+    if (replies_.size() < MAX_REPLIES) replies_.push_back(std::move(r));
 }
 
 bool KeyDecoder::take_palette_reply() {
@@ -200,6 +222,18 @@ void KeyDecoder::step(uint8_t b) {
 void KeyDecoder::end_string() {
     state_ = State::ground;
     std::string_view s(string_, nstring_);
+    if (intro_ == '_' && s.starts_with("G")) {
+        size_t semi = s.find(';');
+        reply({TerminalReply::Kind::kitty, {}, {}, semi != std::string_view::npos && s.substr(semi + 1) == "OK"});
+        return;
+    }
+    if (intro_ == 'P' && s.starts_with(">|")) {
+        std::string text;
+        for (char ch : s.substr(2))
+            if (ch >= 0x20 && ch < 0x7F) text += ch;
+        reply({TerminalReply::Kind::version, {}, std::move(text)});
+        return;
+    }
     if (intro_ != ']' || !s.starts_with("4;")) return;
     palette_reply_ = true;
     size_t semi = s.find(';', 2);
@@ -313,15 +347,50 @@ int KeyDecoder::param(int i, int missing) const {
         ++p;
     }
     if (p == nparams_ || params_[p] < '0' || params_[p] > '9') return missing;
-    int n = 0;
-    for (; p < nparams_ && params_[p] >= '0' && params_[p] <= '9'; ++p)
-        if (n < 1000000) n = n * 10 + (params_[p] - '0');
-    return n;
+    return read_number(params_, nparams_, p);
+}
+
+// Every ';'-separated number of the parameters from byte from on, an empty
+// one as 0.
+std::vector<int> KeyDecoder::fields(size_t from) const {
+    std::vector<int> v;
+    size_t p = from;
+    while (p < nparams_) {
+        v.push_back(read_number(params_, nparams_, p));
+        while (p < nparams_ && params_[p] != ';') ++p;  // sub-parameters and stray bytes
+        if (p < nparams_) ++p;
+    }
+    return v;
+}
+
+// The terminal's answers among the CSI sequences; false for any other.
+bool KeyDecoder::finish_reply(uint8_t f) {
+    using Kind = TerminalReply::Kind;
+    char marker = nparams_ > 0 ? params_[0] : 0;
+    if (intermediate_) return false;
+    if (marker == '?' && f == 'c') {
+        std::vector<int> v = fields(1);
+        if (!v.empty()) v.erase(v.begin());  // the class
+        reply({Kind::attributes, std::move(v)});
+    } else if (marker == '>' && f == 'c') {
+        reply({Kind::secondary, fields(1)});
+    } else if (marker == '?' && f == 'S') {
+        reply({Kind::graphics, fields(1)});
+    } else if (!private_ && f == 't' && (param(0, 0) == 6 || param(0, 0) == 8)) {
+        std::vector<int> v = fields(0);
+        if (v.size() != 3) return true;
+        if (v[0] == 6) reply({Kind::cell_size, {TerminalReply::cell_pixels(v[1]), TerminalReply::cell_pixels(v[2])}});
+        else reply({Kind::text_area, {v[1], v[2]}});
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void KeyDecoder::finish_csi(uint8_t f) {
     state_ = State::ground;
-    if (overflow_ || private_ || intermediate_) return;  // replies and mouse reports
+    if (finish_reply(f)) return;
+    if (overflow_ || nparams_ > KEY_PARAMS || private_ || intermediate_) return;  // replies and mouse reports
     if (nparams_ == 0 && f == '[') {
         state_ = State::linux_fkey;
         return;

@@ -5,7 +5,8 @@
 // Esc only once nothing follows it within the delay) can be tested. Two
 // delays: a lone ESC is Esc after the short one, but a sequence already under
 // way ("ESC [ 2") is given the long one before its bytes are given up, so a
-// slow link never types the rest of it into a field.
+// slow link never types the rest of it into a field. The terminal's answers
+// to queries come out beside the keys, as replies, and are never keys.
 #pragma once
 #include <cstddef>
 #include <array>
@@ -13,11 +14,34 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/charset.h"
 #include "platform/keycodes.h"
 
 namespace platform {
+
+// An answer of the terminal to a query, read from among the keys. Numbers
+// are capped at 1000000 as they are read; a cell's size is 1 to 128 pixels
+// (0 when not told).
+struct TerminalReply {
+    enum class Kind {
+        attributes,  // DA1, "CSI ? class ; attribute ... c": numbers hold the attributes after the class
+        secondary,   // DA2, "CSI > type ; version ; ... c": numbers
+        version,     // XTVERSION, "DCS > | name(version) ST": text
+        graphics,    // XTSMGRAPHICS, "CSI ? item ; status ; ... S": numbers
+        cell_size,   // "CSI 6 ; height ; width t": numbers {height, width}
+        text_area,   // "CSI 8 ; rows ; columns t": numbers {rows, columns}
+        kitty,       // the kitty graphics answer, "APC G ... ; message ST": ok when the message is OK
+    };
+    // A cell's size in pixels as the terminal tells it, in the range kept.
+    static int cell_pixels(int n) { return n <= 0 ? 0 : n < 128 ? n : 128; }
+
+    Kind kind;
+    std::vector<int> numbers = {};
+    std::string text = {};
+    bool ok = false;
+};
 
 class KeyDecoder {
 public:
@@ -45,6 +69,11 @@ public:
     // Forgets pending bytes and keys.
     void clear();
 
+    // The next answer of the terminal, in the order they came. At most
+    // MAX_REPLIES wait; later ones are dropped until they are taken.
+    std::optional<TerminalReply> poll_reply();
+    static constexpr size_t MAX_REPLIES = 64;
+
     // Whether the terminal has answered a palette query (OSC 4) since the
     // last call.
     bool take_palette_reply();
@@ -68,8 +97,11 @@ private:
     void utf8_byte(uint8_t b);
     void end_string();
     void finish_csi(uint8_t final_byte);
+    bool finish_reply(uint8_t final_byte);
+    void reply(TerminalReply r);
     void settle();
     int param(int i, int missing) const;
+    std::vector<int> fields(size_t from) const;
 
     uint64_t delay_, sequence_delay_;
     Charset charset_;
@@ -82,7 +114,10 @@ private:
     bool private_ = false;    // CSI parameters opened with < = > ?
     bool intermediate_ = false;
     bool overflow_ = false;
-    char params_[24]{};
+    // A key's parameters fit in the first KEY_PARAMS bytes; a reply's may
+    // run on (xterm's attributes), to the size of the buffer.
+    static constexpr size_t KEY_PARAMS = 24;
+    char params_[80]{};
     size_t nparams_ = 0;
     int skip_ = 0;            // raw mouse bytes still to drop
     char32_t code_ = 0;       // UTF-8 code point so far
@@ -92,6 +127,7 @@ private:
     bool lead_only_ = false;
     char string_[48]{};       // the first bytes of a string sequence
     size_t nstring_ = 0;
+    std::deque<TerminalReply> replies_;
     bool palette_reply_ = false;
     std::array<std::string, 16> palette_;
 };

@@ -9,7 +9,7 @@
 #include <ostream>
 
 #include "dialogs/batch_file.h"
-#include "platform/terminal.h"
+#include "platform/terminal_options.h"
 #include "platform/cp437.h"
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"

@@ -9,7 +9,7 @@
 #include <ostream>
 
 #include "platform/charset.h"
-#include "platform/terminal.h"
+#include "platform/terminal_options.h"
 #include "tool/scan.h"
 
 namespace tool {

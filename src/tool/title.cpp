@@ -1,6 +1,7 @@
 #include "tool/title.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -358,8 +359,10 @@ void text_title(const title_page& page) {
     closewindow();
 }
 
+bool title_skipped_by_env(const char* value) { return value && *value && std::strcmp(value, "0") != 0; }
+
 void show_title(const title_page& page) {
-    if (!platform::frontend().wants_title()) return;
+    if (!platform::frontend().wants_title() || title_skipped_by_env(std::getenv("KAVEX_NO_TITLE"))) return;
     title(page);
     GETKEY();  // the key that ended the page
     restorecrtmode();

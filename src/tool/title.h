@@ -35,6 +35,8 @@ extern int White, Blue, Red, Cyan, Yellow, Black, Gray;
 // discarded, the text screen back. Skipped when the front end does not want
 // a title (--no-title, KAVEX_NO_TITLE=1, scripted tests).
 void show_title(const title_page& page);
+// Whether KAVEX_NO_TITLE asks to skip the title page.
+bool title_skipped_by_env(const char* value);
 
 // The page; returns when a key is waiting (the key is left unread).
 void title(const title_page& page);

@@ -8,7 +8,7 @@
 #include <ostream>
 
 #include "dialogs/batch_file.h"
-#include "platform/terminal.h"
+#include "platform/terminal_options.h"
 #include "dialogs/filename.h"
 #include "dialogs/printer_settings.h"
 #include "tool/batch_output.h"

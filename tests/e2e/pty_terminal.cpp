@@ -164,6 +164,34 @@ void PtyTerminal::answer(size_t from) {
             }
         }
     }
+    if (answer_size_) {
+        for (size_t p = output_.find("\x1b[18t", from); p != std::string::npos; p = output_.find("\x1b[18t", p + 1)) {
+            if (p + 1 <= report_answered_) continue;
+            report_answered_ = p + 1;
+            send("\x1b[8;" + std::to_string(rows_) + ";" + std::to_string(cols_) + "t");
+        }
+    }
+    // Every terminal answers the primary attributes; who it is, only when told.
+    const std::pair<const char*, std::string> queries[] = {
+        {"\x1b[c", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c"},
+        {"\x1b[>q", answer_identity_ ? "\x1bP>|" + identity_.first + "\x1b\\" : ""},
+        {"\x1b[>c", answer_identity_ ? "\x1b[>" + identity_.second + "c" : ""},
+    };
+    // In the order asked: the first query not yet answered, each time.
+    for (;;) {
+        size_t first = std::string::npos;
+        const std::string* reply = nullptr;
+        for (const auto& [q, r] : queries) {
+            size_t p = output_.find(q, std::max(from, identity_answered_));
+            if (p < first) {
+                first = p;
+                reply = &r;
+            }
+        }
+        if (!reply) break;
+        identity_answered_ = first + 1;
+        if (!reply->empty()) send(*reply);
+    }
     if (answer_palette_) {
         for (size_t p = output_.find("\x1b]4;", from); p != std::string::npos; p = output_.find("\x1b]4;", p + 1)) {
             int index = -1, used = 0;

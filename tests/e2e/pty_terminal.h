@@ -33,6 +33,15 @@ public:
     // a palette query (OSC 4 with "?").
     void honour_size_requests(bool on) { honour_size_ = on; }
     void answer_palette_queries(bool on) { answer_palette_ = on; }
+    // Answer the size report (CSI 18 t) with the rows and columns, as xterm does.
+    void answer_size_reports(bool on) { answer_size_ = on; }
+    // Answer who it is: XTVERSION (CSI > q) with the name, DA2 (CSI > c)
+    // with the numbers. The primary attributes (CSI c) are always answered,
+    // with xterm's.
+    void answer_identity(const std::string& name, const std::string& secondary) {
+        identity_ = {name, secondary};
+        answer_identity_ = true;
+    }
     // The colour it tells for a palette entry: a user's own, one for each.
     static std::string palette_colour(int index);
     // Every byte the program has written.
@@ -84,7 +93,8 @@ private:
     VTermScreen* screen_ = nullptr;
     bool altscreen_ = false;
     bool cursor_visible_ = true;
-    bool honour_size_ = false, answer_palette_ = false;
+    bool honour_size_ = false, answer_palette_ = false, answer_size_ = false, answer_identity_ = false;
+    std::pair<std::string, std::string> identity_;
     std::string output_;
-    size_t size_answered_ = 0, palette_answered_ = 0;  // the end of the last request answered
+    size_t size_answered_ = 0, palette_answered_ = 0, report_answered_ = 0, identity_answered_ = 0;  // the end of the last request answered
 };

@@ -94,6 +94,30 @@ TEST(ShortTerminal, WattOn24LinesKeepsEveryLineButTheLastAndTitlesTheNotice) {
     EXPECT_FALSE(has(term.output(), "\x1b[8;24;80t")) << "never resized, so nothing to put back";
 }
 
+TEST(ShortTerminal, NoSizeRequestInAMultiplexerAndTheSizeReportIsNoKey) {
+    {
+        PtyTerminal term(80, 24);
+        term.honour_size_requests(true);
+        term.spawn(WATT_EXE, {}, {"TERM=screen-256color", "TMUX=/tmp/tmux-0/default,1,0"});
+        ASSERT_TRUE(term.wait_for_text("F2:Instructions")) << term.screen_text();
+        EXPECT_FALSE(has(term.output(), "\x1b[8;")) << "a pane has the multiplexer's size";
+        EXPECT_EQ(term.rows(), 24);
+        term.send("\x1b[21~");
+        expect_ended_clean(term);
+    }
+    // A terminal that refuses the request but reports its size: the report
+    // ends the wait and types nothing.
+    PtyTerminal term(80, 24);
+    term.answer_size_reports(true);
+    start_watt(term);
+    EXPECT_TRUE(has(term.output(), "\x1b[8;25;80t\x1b[18t"));
+    term.send("\x1b[B");
+    ASSERT_TRUE(term.wait_for_text("Enter the ambient")) << term.screen_text();
+    EXPECT_FALSE(has(term.screen_text(), "8;24;80t"));
+    term.send("\x1b[21~");
+    expect_ended_clean(term);
+}
+
 TEST(ShortTerminal, RtdOn24LinesDropsTheEmptyRowBetweenTheBlocks) {
     PtyTerminal term(80, 24);
     term.spawn(RTD_EXE, {}, {"TERM=xterm-256color"});
@@ -307,4 +331,42 @@ TEST(Terminals, AnXtermGetsFewerBytesAndTheSameScreen) {
     }
     EXPECT_EQ(shown[0], shown[1]);
     EXPECT_LT(bytes[1], bytes[0]);
+}
+
+TEST(Terminals, OverSshAnXtermIsAskedAndGetsTheShorteningsItsAnswerProves) {
+    // No variable tells: TERM alone, as ssh passes it on.
+    struct Run {
+        const char *name, *secondary;
+    };
+    const Run runs[] = {{nullptr, nullptr}, {"WezTerm 20230712", "1;277;0"}, {"XTerm(379)", "41;379;0"}};
+    std::string shown[3];
+    size_t bytes[3];
+    for (int i = 0; i < 3; ++i) {
+        PtyTerminal term(80, 25);
+        if (runs[i].name) term.answer_identity(runs[i].name, runs[i].secondary);
+        start_watt(term, {"TERM=xterm-256color", "COLORTERM=truecolor"});
+        EXPECT_TRUE(has(term.output(), "\x1b[>q\x1b[>c\x1b[c"));
+        term.send("\x1b[B\x1b[C\x1b[C");
+        term.drain();
+        term.send("\x1bOS");
+        ASSERT_TRUE(term.wait_for_text(" Columns ")) << term.screen_text();
+        term.drain();
+        shown[i] = cells(term);
+        bytes[i] = term.output().size();
+        term.send("\x1b");
+        term.drain();
+        term.send("\x1b[21~");
+        expect_ended_clean(term);
+    }
+    EXPECT_EQ(shown[0], shown[2]);
+    EXPECT_EQ(shown[1], shown[2]);
+    EXPECT_EQ(bytes[1], bytes[0]) << "an answer that proves nothing grants nothing";
+    EXPECT_LT(bytes[2], bytes[0]);
+
+    // Inside a multiplexer nothing is asked: it might show the query.
+    PtyTerminal term(80, 25);
+    start_watt(term, {"TERM=xterm-256color", "TMUX=/tmp/tmux-0/default,1,0"});
+    EXPECT_FALSE(has(term.output(), "\x1b[>q"));
+    term.send("\x1b[21~");
+    expect_ended_clean(term);
 }

@@ -177,12 +177,25 @@ TEST(WattCommandLine, HelpAndVersion) {
 
 TEST_F(Watt, TitlePageInHalfBlocksThenTheWorksheetAtAKey) {
     term.spawn(WATT_EXE, {}, {"TERM=xterm-256color", "COLORTERM=truecolor", "LANG=C.UTF-8", "KAVEX_NO_TITLE=0"});
-    // no answer to the graphics queries here: half blocks after 100 ms
+    // no graphics among the answers here: half blocks
     ASSERT_TRUE(term.wait_for([&] { return term.screen_text().find("\xE2\x96\x80") != std::string::npos; }))
         << term.screen_text();
     EXPECT_EQ(term.screen_text().find("Column:"), std::string::npos);
     term.send("q");
     ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
+}
+
+TEST(WattTitle, AKeyTypedAheadIsTakenBeforeAnImageIsMade) {
+    // Typed before the program starts (Ctrl-C would be the tty's signal then).
+    for (const char* key : {"q", "\x1b"}) {
+        PtyTerminal term(80, 25);
+        term.spawn(WATT_EXE, {}, {"TERM=mlterm", "LANG=C.UTF-8", "KAVEX_NO_TITLE=0"});  // sixel by its name
+        term.send(key);
+        ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
+        EXPECT_EQ(term.output().find("\x1bP0;1;0q"), std::string::npos) << "an image made for nothing";
+        term.send("\x1b[21~");
+        term.wait_exit();
+    }
 }
 
 TEST_F(Watt, ASixteenColourTerminalHasTheTextPaletteBeforeTheTitlePage) {

@@ -7,12 +7,30 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "platform/adapter.h"
 #include "platform/headless.h"
 #include "tool/title.h"
 
 using namespace platform;
+
+namespace {
+
+// What the probe takes from input: its replies, and the keys typed meanwhile
+// into keys.
+GraphicsReplies replies_of(const std::string& input, std::vector<int>& keys) {
+    KeyDecoder d;
+    d.feed(reinterpret_cast<const uint8_t*>(input.data()), input.size(), 1000);
+    GraphicsReplies r;
+    while (auto reply = d.poll_reply()) EXPECT_TRUE(take_graphics_reply(*reply, r));
+    while (auto k = d.poll(100000)) keys.push_back(*k);
+    return r;
+}
+
+}  // namespace
 
 TEST(GraphicsDetection, RepliesAreTakenOutOfTheInput) {
     struct Case {
@@ -31,20 +49,86 @@ TEST(GraphicsDetection, RepliesAreTakenOutOfTheInput) {
         {"\x1b_Gi=31;ENOTSUPPORTED\x1b\\\x1b[?1;2c", true, false, false, false, 0, 0, ""},
         {"q\x1b[A\x1b[?62;4c", true, true, false, false, 0, 0, "q\x1b[A"},          // keys typed meanwhile
         {"", false, false, false, false, 0, 0, ""},                                  // no answer
-        {"\x1b[6;99999999999999999999;8t", false, false, false, false, 8, 0, ""},   // a size past any screen
+        {"\x1b[6;99999999999999999999;8t", false, false, false, false, 8, 128, ""},  // a size past any screen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.input)));
-        std::string rest;
-        GraphicsReplies r = parse_graphics_replies(c.input, rest);
+        std::vector<int> rest;
+        GraphicsReplies r = replies_of(c.input, rest);
         EXPECT_EQ(r.da1, c.da1);
         EXPECT_EQ(r.da1_sixel, c.sixel);
         EXPECT_EQ(r.sixel_geometry, c.geometry);
         EXPECT_EQ(r.kitty, c.kitty);
         EXPECT_EQ(r.cell_w, c.cell_w);
         EXPECT_EQ(r.cell_h, c.cell_h);
-        EXPECT_EQ(rest, c.rest);
+        std::vector<int> typed;
+        replies_of(c.rest, typed);
+        EXPECT_EQ(rest, typed);
     }
+}
+
+TEST(GraphicsDetection, HugeAndOverlongNumbersAreHarmless) {
+    struct Case {
+        std::string input;
+        bool da1, sixel;
+        int cell_w, cell_h;
+    };
+    const std::string digits(40, '9');
+    const Case cases[] = {
+        {"\x1b[6;6000;3000t\x1b[?62c", true, false, 128, 128},                       // cells of thousands of pixels
+        {"\x1b[6;0;8t\x1b[?62c", true, false, 8, 0},                                  // not told
+        {"\x1b[6;" + digits + ";" + digits + "t\x1b[?62c", true, false, 128, 128},   // past any int
+        {"\x1b[?" + digits.substr(0, 30) + ";" + digits.substr(0, 30) + ";4c", true, true, 0, 0},
+        {"\x1b[?62;" + digits + ";" + digits + ";4c", true, false, 0, 0},  // past what is read: the 4 unseen
+        {"\x1b[?2;0;" + digits + ";" + digits + "S\x1b[?64;1;2;6;9;15;16;17;18;21;22;28;4c", true, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.input));
+        std::vector<int> keys;
+        GraphicsReplies r = replies_of(c.input, keys);
+        EXPECT_EQ(r.da1, c.da1);
+        EXPECT_EQ(r.da1_sixel, c.sixel);
+        EXPECT_EQ(r.cell_w, c.cell_w);
+        EXPECT_EQ(r.cell_h, c.cell_h);
+        EXPECT_TRUE(keys.empty());
+    }
+}
+
+TEST(GraphicsDetection, TheProbeReadsThroughTheDecoderAndALateReplyIsNoKey) {
+    int to_probe[2], from_probe[2];
+    ASSERT_EQ(pipe(to_probe), 0);
+    ASSERT_EQ(pipe(from_probe), 0);
+    auto send = [&](const std::string& s) {
+        ASSERT_EQ(write(to_probe[1], s.data(), s.size()), static_cast<ssize_t>(s.size()));
+    };
+    KeyDecoder d;
+    std::vector<TerminalReply> others;
+    auto keep = [&](const TerminalReply& r) { others.push_back(r); };
+
+    send("a\x1b[>41;370;0c\x1b[6;9000;12t\x1b[?62;4cb");
+    GraphicsReplies r = probe_graphics(to_probe[0], from_probe[1], "\x1b[c", 1000, d, keep);
+    char asked[8] = {};
+    EXPECT_EQ(read(from_probe[0], asked, sizeof asked), 3);
+    EXPECT_STREQ(asked, "\x1b[c");
+    EXPECT_TRUE(r.da1 && r.da1_sixel);
+    EXPECT_EQ(r.cell_w, 12);
+    EXPECT_EQ(r.cell_h, 128);
+    ASSERT_EQ(others.size(), 1u);  // the secondary attributes, for the front end
+    EXPECT_EQ(others[0].kind, TerminalReply::Kind::secondary);
+    EXPECT_EQ(d.poll(5000), 'a');
+    EXPECT_EQ(d.poll(5000), 'b');
+
+    // No answer within the wait: the probe gives up; the answers that come
+    // later are replies all the same, never keys.
+    r = probe_graphics(to_probe[0], from_probe[1], "\x1b[c", 20, d, keep);
+    EXPECT_FALSE(r.da1);
+    std::string late = "\x1b_Gi=31;OK\x1b\\\x1b[6;20;10t\x1b[?62;4c";
+    d.feed(reinterpret_cast<const uint8_t*>(late.data()), late.size(), 6000);
+    EXPECT_FALSE(d.poll(10000));
+    int n = 0;
+    while (d.poll_reply()) ++n;
+    EXPECT_EQ(n, 3);
+    for (int fd : {to_probe[0], to_probe[1], from_probe[0], from_probe[1]}) close(fd);
 }
 
 TEST(GraphicsDetection, BestWayForTheTerminal) {
@@ -70,10 +154,10 @@ TEST(GraphicsDetection, BestWayForTheTerminal) {
     for (const Case& c : cases)
         EXPECT_EQ(choose_graphics(*c.r, c.mode, c.term, c.utf8), c.want) << c.term;
 
-    EXPECT_TRUE(title_skipped_by_env("1"));
-    EXPECT_FALSE(title_skipped_by_env("0"));
-    EXPECT_FALSE(title_skipped_by_env(""));
-    EXPECT_FALSE(title_skipped_by_env(nullptr));
+    EXPECT_TRUE(tool::title_skipped_by_env("1"));
+    EXPECT_FALSE(tool::title_skipped_by_env("0"));
+    EXPECT_FALSE(tool::title_skipped_by_env(""));
+    EXPECT_FALSE(tool::title_skipped_by_env(nullptr));
 }
 
 namespace {

@@ -107,6 +107,51 @@ TEST(KeyDecoder, RepliesAndReportsAreDroppedWhole) {
     });
 }
 
+TEST(KeyDecoder, RepliesBecomeTypedEventsBesideTheKeys) {
+    using Kind = TerminalReply::Kind;
+    KeyDecoder d;
+    std::string in = "1\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c2\x1b[>41;370;0c\x1bP>|XTerm(370)\x1b\\3"
+                     "\x1b[?2;0;1000;1000S\x1b[6;20;10t\x1b[8;24;80t\x1b_Gi=31;OK\x1b\\\x1b_Gi=31;ENOENT\x07"
+                     "\x1b[6;5t4";
+    d.feed(reinterpret_cast<const uint8_t*>(in.data()), in.size(), 1000);
+    std::vector<int> keys;
+    while (auto k = d.poll(100000)) keys.push_back(*k);
+    EXPECT_EQ(keys, (std::vector<int>{'1', '2', '3', '4'}));
+    struct Want {
+        Kind kind;
+        std::vector<int> numbers;
+        std::string text;
+        bool ok;
+    };
+    const Want want[] = {
+        {Kind::attributes, {1, 2, 6, 9, 15, 16, 17, 18, 21, 22, 28}, "", false},
+        {Kind::secondary, {41, 370, 0}, "", false},
+        {Kind::version, {}, "XTerm(370)", false},
+        {Kind::graphics, {2, 0, 1000, 1000}, "", false},
+        {Kind::cell_size, {20, 10}, "", false},
+        {Kind::text_area, {24, 80}, "", false},
+        {Kind::kitty, {}, "", true},
+        {Kind::kitty, {}, "", false},
+    };
+    for (const Want& w : want) {
+        auto r = d.poll_reply();
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->kind, w.kind);
+        EXPECT_EQ(r->numbers, w.numbers);
+        EXPECT_EQ(r->text, w.text);
+        EXPECT_EQ(r->ok, w.ok);
+    }
+    EXPECT_FALSE(d.poll_reply());  // "CSI 6;5 t" is no answer of ours
+
+    // A flood of replies nobody takes keeps only the first few.
+    std::string flood;
+    for (int i = 0; i < 1000; ++i) flood += "\x1b[?1c";
+    d.feed(reinterpret_cast<const uint8_t*>(flood.data()), flood.size(), 2000);
+    size_t n = 0;
+    while (d.poll_reply()) ++n;
+    EXPECT_EQ(n, KeyDecoder::MAX_REPLIES);
+}
+
 TEST(KeyDecoder, MalformedSequenceKeepsTheByteThatBrokeIt) {
     expect_cases({
         {"\x1b[1;5\r", {key::ENTER}},

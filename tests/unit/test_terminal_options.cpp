@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "../support/argv.h"
-#include "platform/terminal.h"
+#include "platform/terminal_main.h"
+#include "platform/terminal_options.h"
 
 using namespace platform;
 
@@ -147,6 +148,13 @@ TEST(TerminalOptions, EscDelay) {
     for (const char* bad : {"abc", "-5", "10ms", "99999"}) EXPECT_EQ(esc_delay(bad), 50) << bad;
 }
 
+TEST(TerminalOptions, NoSizeRequestInAMultiplexersPane) {
+    EXPECT_TRUE(size_request_possible(nullptr, nullptr));
+    EXPECT_TRUE(size_request_possible("", ""));
+    EXPECT_FALSE(size_request_possible("/tmp/tmux-1000/default,1,0", nullptr));
+    EXPECT_FALSE(size_request_possible(nullptr, "1234.pts-0"));
+}
+
 TEST(TerminalOptions, ShorteningsOnlyForTerminalsKnownToHaveThem) {
     struct Case {
         const char *term, *tmux, *sty, *xterm_version, *vte_version;
@@ -174,6 +182,45 @@ TEST(TerminalOptions, ShorteningsOnlyForTerminalsKnownToHaveThem) {
         EXPECT_EQ(k.ech, c.ech) << (c.term ? c.term : "null");
         EXPECT_EQ(k.bce, c.bce) << (c.term ? c.term : "null");
         EXPECT_EQ(k.rep_wide, c.rep_wide) << (c.term ? c.term : "null");
+    }
+}
+
+TEST(TerminalOptions, AnAnsweringTerminalGetsWhatItsAnswerProves) {
+    // Asked only where nothing else tells, and never in a multiplexer.
+    EXPECT_TRUE(version_query_wanted("xterm-256color", nullptr, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(version_query_wanted("xterm", "", "", "", ""));
+    EXPECT_FALSE(version_query_wanted("xterm-256color", nullptr, nullptr, "XTerm(390)", nullptr));
+    EXPECT_FALSE(version_query_wanted("xterm-256color", nullptr, nullptr, nullptr, "7600"));
+    EXPECT_FALSE(version_query_wanted("xterm-256color", "/tmp/tmux-1000/default,1,0", nullptr, nullptr, nullptr));
+    EXPECT_FALSE(version_query_wanted("xterm-256color", nullptr, "1234.pts-0", nullptr, nullptr));
+    EXPECT_FALSE(version_query_wanted("screen-256color", nullptr, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(version_query_wanted("tmux-256color", nullptr, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(version_query_wanted("xterm-kitty", nullptr, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(version_query_wanted("vt100", nullptr, nullptr, nullptr, nullptr));
+    EXPECT_FALSE(version_query_wanted(nullptr, nullptr, nullptr, nullptr, nullptr));
+
+    struct Case {
+        const char* version;
+        std::vector<int> secondary;
+        bool rep, ech, bce, rep_wide;
+    };
+    const Case cases[] = {
+        {"XTerm(390)", {41, 390, 0}, true, true, true, true},
+        {"XTerm(390)", {}, true, true, true, true},
+        {"", {65, 7600, 1}, true, true, true, false},  // a VTE
+        {"", {65, 5202, 1}, false, false, false, false},  // an old one
+        {"", {41, 390, 0}, false, false, false, false},   // says xterm, does not prove it
+        {"kitty(0.26.5)", {1, 4000, 29}, false, false, false, false},
+        {"WezTerm 20230712", {1, 277, 0}, false, false, false, false},
+        {"", {}, false, false, false, false},  // no answer
+    };
+    for (const Case& c : cases) {
+        PresenterCaps k = answered_caps("xterm-256color", c.version, c.secondary);
+        SCOPED_TRACE(c.version);
+        EXPECT_EQ(k.rep, c.rep);
+        EXPECT_EQ(k.ech, c.ech);
+        EXPECT_EQ(k.bce, c.bce);
+        EXPECT_EQ(k.rep_wide, c.rep_wide);
     }
 }
 
