@@ -169,9 +169,11 @@ uint32_t HalfBlockEncoder::shown_colour(Rgb c) const {
     }
 }
 
+// The live entry at rest: following its glow would recolour every cell it
+// covers at each step.
 void HalfBlockEncoder::colour_dots(const Framebuffer& fb) {
     Rgb pal[16];
-    for (int i = 0; i < 16; ++i) fb.rgb(i, pal[i].r, pal[i].g, pal[i].b);
+    for (int i = 0; i < 16; ++i) fb.rest_rgb(i, pal[i].r, pal[i].g, pal[i].b);
     for (size_t d = 0; d < dots_.size(); ++d) {
         const uint16_t* c = &counts_[d * 16];
         unsigned long n = 0, r = 0, g = 0, b = 0;
@@ -549,7 +551,10 @@ const std::string& ImageEncoder::update(const Framebuffer& fb, uint64_t now_ms) 
     out_.clear();
     if (fb.version() == shown_version_) return out_;
     bool first = shown_version_ == ~0ull;
-    if (!first && now_ms - last_ms_ < 100) return out_;  // ten images a second at most
+    // Ten images a second at most while the picture is drawn; a palette
+    // change alone (a pulse) one and a half a second.
+    uint64_t gap = fb.pixels_version() == shown_pixels_ ? 666 : 100;
+    if (!first && now_ms - last_ms_ < gap) return out_;
     out_ = "\x1b[0m\x1b[?25l";
     if (first) out_ += "\x1b[H\x1b[2J";
     out_ += "\x1b[H";
@@ -560,6 +565,7 @@ const std::string& ImageEncoder::update(const Framebuffer& fb, uint64_t now_ms) 
         out_ += sixel_image(fb, 80 * cell_w_, 24 * cell_h_ / 6 * 6);
     }
     shown_version_ = fb.version();
+    shown_pixels_ = fb.pixels_version();
     last_ms_ = now_ms;
     return out_;
 }

@@ -53,7 +53,9 @@ public:
     virtual std::string leave() const { return {}; }
 };
 
-// Half blocks over the 80x25 screen: 80 x 50 dots. The first frame paints
+// Half blocks over the 80x25 screen: 80 x 50 dots, the framebuffer's live
+// palette entry shown at rest (a terminal without a palette of ours to
+// change has no cheap way to follow it). The first frame paints
 // every cell; later ones send only the cells whose colours changed, at most
 // frame_limit bytes a frame (the rest follows in the next frames). The
 // framebuffer's text lines, which no two dots a cell could show, are written
@@ -102,7 +104,8 @@ private:
     std::string out_;
 };
 
-// One image of the whole screen per change, at most ten a second.
+// One image of the whole screen per change, at most ten a second; where
+// only the palette changed, at most one and a half.
 class ImageEncoder final : public GraphicsEncoder {
 public:
     // cell_w x cell_h pixels a cell (sixel needs them; kitty scales itself).
@@ -114,7 +117,7 @@ public:
 private:
     GraphicsKind kind_;
     int cell_w_, cell_h_;
-    uint64_t shown_version_ = ~0ull;
+    uint64_t shown_version_ = ~0ull, shown_pixels_ = ~0ull;
     uint64_t last_ms_ = 0;
     std::string out_;
 };
