@@ -182,23 +182,28 @@ int Presenter::put_run(int row, const Out* line, Out* old, int c, int last, bool
     size_t literal = static_cast<size_t>(n) * g.len;
     size_t rep = caps_.rep && wide > 1 && (g.len == 1 || caps_.rep_wide) ? g.len + 3 + digits(wide - 1) : literal;
     // An erase leaves the cursor where it was: a move follows unless the row
-    // is done, and none is needed where the cursor is to be shown there.
+    // is done. The cell the cursor is shown on is never erased: tmux gives
+    // an erased cell its default foreground, which a block cursor shows.
     const bool done = reach > last;
-    const size_t stay = done && cursor_.visible && cursor_.row == row && cursor_.col == c ? 3 : 0;
     const size_t after = done ? 0 : 3 + digits(wide);
     const bool erase = erasable_[cell.pen] && is_blank;
-    size_t ech = caps_.ech && erase ? 3 + digits(wide) + after - stay : literal + 1;
+    const bool own_fg = !parts_[cell.pen].fg.empty();
+    const int cursor_col =
+        own_fg && cursor_.visible && cursor_.row == row && cursor_.col >= c ? cursor_.col : SCREEN_COLS;
+    size_t ech = caps_.ech && erase && cursor_col >= reach ? 3 + digits(wide) + after : literal + 1;
     // EL: all blanks like it to the terminal's right edge.
-    bool to_edge = cols_ == SCREEN_COLS && erase;
+    bool to_edge = cols_ == SCREEN_COLS && erase && cursor_col == SCREEN_COLS;
     for (int e = reach; to_edge && e < SCREEN_COLS; ++e) to_edge = alike(line[e], cell);
-    if (to_edge && 3 - stay <= std::min({literal, rep, ech})) {
+    if (to_edge && 3 <= std::min({literal, rep, ech})) {
         std::copy(line + c, line + SCREEN_COLS, old + c);
+        std::fill(erased_[row] + c, erased_[row] + SCREEN_COLS, true);
         pen_to(cell.pen);
         out_ += "\x1b[K";
         return SCREEN_COLS;
     }
     if (ech < literal && ech < rep) {
         std::copy(line + c, line + reach, old + c);
+        std::fill(erased_[row] + c, erased_[row] + reach, true);
         pen_to(cell.pen);
         out_ += "\x1b[";
         add_number(out_, wide);
@@ -209,6 +214,7 @@ int Presenter::put_run(int row, const Out* line, Out* old, int c, int last, bool
     ++at_col_;
     if (rep < literal) {
         std::copy(line + c, line + reach, old + c);
+        std::fill(erased_[row] + c, erased_[row] + reach, false);
         out_ += "\x1b[";
         add_number(out_, wide - 1);
         out_ += 'b';
@@ -216,6 +222,7 @@ int Presenter::put_run(int row, const Out* line, Out* old, int c, int last, bool
         return reach;
     }
     std::copy(line + c, line + end, old + c);
+    std::fill(erased_[row] + c, erased_[row] + end, false);
     for (int m = c + 1; m < end; ++m) {
         put(line[m]);
         ++at_col_;
@@ -312,6 +319,7 @@ const std::string& Presenter::update(const Screen& screen, const Cursor& cursor)
         } else {
             // the cleared screen shows that blank everywhere: only the rest is written
             for (int r = 0; r < rows_; ++r) std::fill(shown_[r], shown_[r] + SCREEN_COLS, Out{' ', static_cast<uint16_t>(ground)});
+            for (auto& line : erased_) std::fill(line, line + SCREEN_COLS, true);
             full = false;
         }
         dec_on_ = false;
@@ -338,9 +346,16 @@ const std::string& Presenter::update(const Screen& screen, const Cursor& cursor)
         // the cursor's place after the last column differs between terminals
         if (at_col_ >= SCREEN_COLS) at_row_ = at_col_ = -1;
     }
+    bool on = cursor_.visible;
+    if (on && erased_[cursor_.row][cursor_.col] && !parts_[frame_[cursor_.row][cursor_.col].pen].fg.empty()) {
+        // an erased blank the cursor has come to: written, as erased it may show another foreground
+        move_to(cursor_.row, cursor_.col, frame_[cursor_.row]);
+        put(frame_[cursor_.row][cursor_.col]);
+        erased_[cursor_.row][cursor_.col] = false;
+        if (++at_col_ >= SCREEN_COLS) at_row_ = at_col_ = -1;
+    }
     if (dec_on_) charset_to(false);
 
-    bool on = cursor_.visible;
     if (on) {
         move_to(cursor_.row, cursor_.col, frame_[cursor_.row]);
         if (fresh || !cursor_on_) out_ += "\x1b[?25h";

@@ -96,6 +96,7 @@ private:
     std::string title_, title_shown_;
 
     Frame shown_{};
+    bool erased_[SCREEN_ROWS][SCREEN_COLS]{};  // shown by an erase (ED, EL, ECH), not written
     bool cursor_on_ = false;
     bool valid_ = false;
     bool dec_on_ = false;
