@@ -230,6 +230,52 @@ int Presenter::put_run(int row, const Out* line, Out* old, int c, int last, bool
     return end;
 }
 
+// Screen row v as terminal row r, the cells from notice_col on blank.
+void Presenter::compose_row(const Screen& screen, int v, int r, int notice_col) {
+    const Bar& bar = video_bar;
+    for (int c = 0; c < SCREEN_COLS; ++c) {
+        Cell cell = screen[v][c];
+        bool on_bar = v == bar.row && c >= bar.col && c < bar.col + bar.len && cell.attr == bar.attr;
+        // Shading looks much the same in reverse video (the DEC set's is
+        // a checkerboard): a bar marked by reverse alone would not show
+        // on it, so the bar goes over it blank.
+        bool shade = cell.ch >= 0xB0 && cell.ch <= 0xB2;
+        frame_[r][c] = Out{c >= notice_col || (on_bar && mono_ && shade) ? uint8_t{' '} : cell.ch,
+                           static_cast<uint16_t>(cell.attr + (on_bar ? 256 : 0))};
+    }
+}
+
+// The cursor, on the screen row shown as terminal row r. The toolkit parks
+// it at the top-left cell while a menu waits; no field starts there, so it
+// is hidden there.
+void Presenter::place_cursor(const Cursor& cursor, int r) {
+    if (cursor.visible && cursor.col >= 0 && cursor.col < SCREEN_COLS && (cursor.row | cursor.col))
+        cursor_ = Cursor{cursor.col, r, true};
+}
+
+// Which rows need composing and comparing: on a whole screen without a
+// note only those whose cells changed since the last frame (the bar the
+// same); else all.
+void Presenter::compose_changes(const Screen& screen, const Cursor& cursor, bool (&changed)[SCREEN_ROWS]) {
+    const bool quick = valid_ && composed_ && rows_ == SCREEN_ROWS && note_.empty() && note_composed_.empty() &&
+                       video_bar == bar_composed_;
+    if (!quick) {
+        compose(screen, cursor);
+        std::fill(std::begin(changed), std::end(changed), true);
+    } else {
+        cursor_ = Cursor{0, 0, false};
+        if (cursor.row >= 0 && cursor.row < SCREEN_ROWS) place_cursor(cursor, cursor.row);
+        for (int r = 0; r < SCREEN_ROWS; ++r) {
+            changed[r] = std::memcmp(screen[r], composed_cells_[r], sizeof screen[r]) != 0;
+            if (changed[r]) compose_row(screen, r, r, SCREEN_COLS);
+        }
+    }
+    std::memcpy(composed_cells_, screen, sizeof composed_cells_);
+    note_composed_ = note_;
+    bar_composed_ = video_bar;
+    composed_ = true;
+}
+
 // The frame the terminal should show, in its own rows.
 void Presenter::compose(const Screen& screen, const Cursor& cursor) {
     const ShortScreen& ss = short_screen;
@@ -257,24 +303,11 @@ void Presenter::compose(const Screen& screen, const Cursor& cursor) {
     }
 
     cursor_ = Cursor{0, 0, false};
-    const Bar& bar = video_bar;
     int r = 0;
     for (int v = 0; v < SCREEN_ROWS && r < rows_; ++v) {
         if (v == skip) continue;
-        for (int c = 0; c < SCREEN_COLS; ++c) {
-            Cell cell = screen[v][c];
-            bool on_bar = v == bar.row && c >= bar.col && c < bar.col + bar.len && cell.attr == bar.attr;
-            // Shading looks much the same in reverse video (the DEC set's is
-            // a checkerboard): a bar marked by reverse alone would not show
-            // on it, so the bar goes over it blank.
-            bool shade = cell.ch >= 0xB0 && cell.ch <= 0xB2;
-            frame_[r][c] = Out{is_notice(v, c) || (on_bar && mono_ && shade) ? uint8_t{' '} : cell.ch,
-                               static_cast<uint16_t>(cell.attr + (on_bar ? 256 : 0))};
-        }
-        // The toolkit parks the cursor at the top-left cell while a menu
-        // waits; no field starts there, so it is hidden there.
-        if (v == cursor.row && cursor.visible && cursor.col >= 0 && cursor.col < SCREEN_COLS && (v | cursor.col))
-            cursor_ = Cursor{cursor.col, r, true};
+        compose_row(screen, v, r, v == notice_row && notice_col >= 0 ? notice_col : SCREEN_COLS);
+        if (v == cursor.row) place_cursor(cursor, r);
         ++r;
     }
     if (!note_.empty()) {
@@ -302,7 +335,8 @@ int Presenter::dominant_ground() const {
 }
 
 const std::string& Presenter::update(const Screen& screen, const Cursor& cursor) {
-    compose(screen, cursor);
+    bool changed[SCREEN_ROWS];
+    compose_changes(screen, cursor, changed);
     out_.clear();
     const bool fresh = !valid_;
     bool full = fresh;
@@ -331,6 +365,7 @@ const std::string& Presenter::update(const Screen& screen, const Cursor& cursor)
         title_shown_ = title_;
     }
     for (int r = 0; r < rows_; ++r) {
+        if (!changed[r]) continue;  // shown as it stands
         const Out* line = frame_[r];
         Out* old = shown_[r];
         int last = SCREEN_COLS - 1;
