@@ -254,19 +254,20 @@ void Presenter::place_cursor(const Cursor& cursor, int r) {
 }
 
 // Which rows need composing and comparing: on a whole screen without a
-// note only those whose cells changed since the last frame (the bar the
-// same); else all.
+// note only those whose cells changed since the last frame, and the rows the
+// bar left and came to; else all.
 void Presenter::compose_changes(const Screen& screen, const Cursor& cursor, bool (&changed)[SCREEN_ROWS]) {
-    const bool quick = valid_ && composed_ && rows_ == SCREEN_ROWS && note_.empty() && note_composed_.empty() &&
-                       video_bar == bar_composed_;
+    const bool quick = valid_ && composed_ && rows_ == SCREEN_ROWS && note_.empty() && note_composed_.empty();
     if (!quick) {
         compose(screen, cursor);
         std::fill(std::begin(changed), std::end(changed), true);
     } else {
         cursor_ = Cursor{0, 0, false};
         if (cursor.row >= 0 && cursor.row < SCREEN_ROWS) place_cursor(cursor, cursor.row);
+        const bool bar_moved = !(video_bar == bar_composed_);
         for (int r = 0; r < SCREEN_ROWS; ++r) {
-            changed[r] = std::memcmp(screen[r], composed_cells_[r], sizeof screen[r]) != 0;
+            changed[r] = (bar_moved && (r == video_bar.row || r == bar_composed_.row)) ||
+                         std::memcmp(screen[r], composed_cells_[r], sizeof screen[r]) != 0;
             if (changed[r]) compose_row(screen, r, r, SCREEN_COLS);
         }
     }
