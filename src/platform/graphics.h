@@ -87,7 +87,7 @@ public:
     // at rest: a terminal that cannot follow it cheaply shows that colour
     // (entry -1: none). Kept by clear().
     void set_live_entry(int entry, Rgb6 rest) {
-        live_entry_ = entry & 15;
+        live_entry_ = entry < 0 ? -1 : entry & 15;
         live_rest_ = rest;
     }
     int live_entry() const { return live_entry_; }

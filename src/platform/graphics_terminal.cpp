@@ -172,8 +172,12 @@ uint32_t HalfBlockEncoder::shown_colour(Rgb c) const {
 // The live entry at rest: following its glow would recolour every cell it
 // covers at each step.
 void HalfBlockEncoder::colour_dots(const Framebuffer& fb) {
-    Rgb pal[16];
+    std::array<Rgb, 16> pal;
     for (int i = 0; i < 16; ++i) fb.rest_rgb(i, pal[i].r, pal[i].g, pal[i].b);
+    const bool same = counted_palette_ != ~0ull && pal == coloured_;
+    counted_palette_ = fb.palette_version();
+    if (same) return;  // only the live entry changed
+    coloured_ = pal;
     for (size_t d = 0; d < dots_.size(); ++d) {
         const uint16_t* c = &counts_[d * 16];
         unsigned long n = 0, r = 0, g = 0, b = 0;
@@ -193,7 +197,6 @@ void HalfBlockEncoder::colour_dots(const Framebuffer& fb) {
         l.fg = shown_colour(pal[l.fg_index]);
         l.bg = shown_colour(pal[l.bg_index]);
     }
-    counted_palette_ = fb.palette_version();
 }
 
 void HalfBlockEncoder::set_pen(bool fg, uint32_t c) {

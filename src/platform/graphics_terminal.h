@@ -5,6 +5,7 @@
 // text title). The encoders and the detection rules are pure; only
 // probe_graphics and start_terminal_graphics touch the terminal.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -97,6 +98,7 @@ private:
     std::vector<Letter> letters_, shown_letters_;  // 80 x 25
     uint64_t counted_version_ = ~0ull;
     uint64_t counted_palette_ = 0;
+    std::array<Rgb, 16> coloured_{};  // the palette the dots were coloured in
     bool valid_ = false;
     int resume_row_ = 0;
     int64_t fg_ = -1, bg_ = -1;

@@ -2,11 +2,10 @@
 // at a key, which is read and discarded.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 #include "platform/graphics.h"
 #include "platform/graphics_terminal.h"
 #include "platform/headless.h"
+#include "../support/clocked_frontend.h"
 #include "rtd_fixture.h"
 #include "tool/keys.h"
 #include "tool/title.h"
@@ -89,51 +88,6 @@ TEST_F(RtdScreen, TitleIsDrawnOnceWithoutAnimationThenTheMainScreen) {
 
 namespace {
 
-// A front end on a clock of its own, with a key that arrives at a set time;
-// each present goes through a half-block encoder, as on a terminal.
-class ClockedFrontend : public platform::Frontend {
-public:
-    explicit ClockedFrontend(uint64_t key_at) : key_at_(key_at) { platform::set_frontend(this); }
-    ~ClockedFrontend() override { platform::set_frontend(nullptr); }
-
-    int next_key() override { return 'a'; }
-    bool key_waiting() override {
-        present();
-        return now >= key_at_;
-    }
-    void present() override {
-        if (now < 98 * 54) ++curve_presents;
-        if (!fb_) return;
-        size_t n = encoder_.update(*fb_, now).size();
-        (now < 6000 ? early_bytes : late_bytes) += n;
-    }
-    void pause(int ms) override {
-        present();
-        now += static_cast<uint64_t>(ms);
-    }
-    bool wait_key(int ms) override {
-        present();
-        if (now >= key_at_) return true;
-        now = std::min(now + static_cast<uint64_t>(ms), key_at_);
-        return now >= key_at_;
-    }
-    platform::ColorMode color_mode() const override { return platform::ColorMode::truecolor; }
-    bool show_graphics(const platform::Framebuffer* fb) override {
-        fb_ = fb;
-        return true;
-    }
-    [[noreturn]] void end(int, const char*) override { throw platform::ProgramEnd{}; }
-
-    uint64_t now = 0;
-    int curve_presents = 0;  // while the curve is drawn, 98 steps of 54 ms
-    size_t early_bytes = 0, late_bytes = 0;  // sent before 6 s (the curve and the page) and after
-
-private:
-    uint64_t key_at_;
-    const platform::Framebuffer* fb_ = nullptr;
-    platform::HalfBlockEncoder encoder_{platform::ColorMode::truecolor};
-};
-
 const tool::title_page HEATER_PAGE = {tool::TitleArt::heater_trace,
                                       "Heater Sizer",
                                       {"Kavex Products, Inc.", "", "", "", "", "Press a key . . ."},
@@ -145,7 +99,7 @@ TEST(TitleWaits, EveryWaitEndsWhenTheKeyArrives) {
     platform::register_fonts();
     // typed ahead, during the curve, in the wait after it, during the pulse
     for (uint64_t key_at : {0ull, 1ull, 777ull, 3001ull, 6100ull, 9999ull}) {
-        ClockedFrontend fe(key_at);
+        model::ClockedFrontend fe(key_at, platform::ColorMode::truecolor);
         tool::title(HEATER_PAGE);
         tool::restorecrtmode();
         EXPECT_EQ(fe.now, key_at) << "the page stayed " << fe.now - key_at << " ms after the key";
@@ -154,10 +108,16 @@ TEST(TitleWaits, EveryWaitEndsWhenTheKeyArrives) {
 
 TEST(TitleWaits, OnePresentAStepAndNothingSentForThePulse) {
     platform::register_fonts();
-    ClockedFrontend fe(15000);
+    platform::HalfBlockEncoder encoder(platform::ColorMode::truecolor);
+    int curve_presents = 0;  // while the curve is drawn, 98 steps of 54 ms
+    size_t page_bytes = 0, pulse_bytes = 0;  // before 6 s, and after
+    model::ClockedFrontend fe(15000, platform::ColorMode::truecolor, [&](const platform::Framebuffer& fb, uint64_t now) {
+        if (now < 98 * 54) ++curve_presents;
+        (now < 6000 ? page_bytes : pulse_bytes) += encoder.update(fb, now).size();
+    });
     tool::title(HEATER_PAGE);
     tool::restorecrtmode();
-    EXPECT_LE(fe.curve_presents, 99);  // and the look for a key typed ahead
-    EXPECT_LT(fe.early_bytes, 100u * 1024) << "the whole page in truecolor";
-    EXPECT_EQ(fe.late_bytes, 0u) << "the pulse recoloured the trace";
+    EXPECT_LE(curve_presents, 98);
+    EXPECT_LT(page_bytes, 100u * 1024) << "the whole page in truecolor";
+    EXPECT_EQ(pulse_bytes, 0u) << "the pulse recoloured the trace";
 }
