@@ -11,7 +11,7 @@ FUZZ_SECONDS ?= 10
 CONFIGURE = cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKAVEX_WERROR=ON
 
 # `make run-rtd` starts the table program the same way.
-.PHONY: all setup build run run-rtd test test-plain test-asan test-fuzz package-build package check-package bench clean
+.PHONY: all setup build run run-rtd print-run-targets test test-plain test-asan test-fuzz package-build package check-package bench clean
 
 all: build
 
@@ -22,16 +22,23 @@ build: setup
 	$(CONFIGURE)
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Only the program being run is built.
+# The programs only, not the tests; both, so that `cmake --install` of the
+# build tree works afterwards.
+RUN_TARGETS = watt rtd
+
 run: setup
 	$(CONFIGURE)
-	cmake --build $(BUILD) -j $(JOBS) --target watt
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	./$(BUILD)/watt
 
 run-rtd: setup
 	$(CONFIGURE)
-	cmake --build $(BUILD) -j $(JOBS) --target rtd
+	cmake --build $(BUILD) -j $(JOBS) --target $(RUN_TARGETS)
 	./$(BUILD)/rtd
+
+# What `make run` builds, for the install check.
+print-run-targets:
+	@echo $(RUN_TARGETS)
 
 test: test-plain test-asan test-fuzz
 

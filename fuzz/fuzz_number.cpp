@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tool/fltpt.h"
@@ -34,9 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size >= 1 + sizeof bits) std::memcpy(&bits, data + 1, sizeof bits);
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    bool found = false;
-    double v = tool::scan_number(text.c_str(), &found);
-    if (!found && v != 0) std::abort();
+    // A text read as a number holds a digit; one that is not reads as nothing.
+    const std::optional<double> read = tool::read_number(text);
+    if (read && text.find_first_of("0123456789") == std::string::npos) std::abort();
+    const double v = read.value_or(0.0);
 
     format(v, len, 1e-6f, 1e12f);
     format(bits, len, 1e-6f, 1e12f);

@@ -25,6 +25,16 @@ License: Expat
 ")
 install(FILES ${CMAKE_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${KAVEX_PACKAGE})
 
+# The changelog a Debian package carries; the version is native (no Debian
+# revision), so it is changelog.gz.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/changelog.in ${CMAKE_BINARY_DIR}/changelog @ONLY)
+execute_process(COMMAND ${GZIP} -9n -c ${CMAKE_BINARY_DIR}/changelog OUTPUT_FILE ${CMAKE_BINARY_DIR}/changelog.gz
+                RESULT_VARIABLE zipped)
+if(NOT zipped EQUAL 0)
+  message(FATAL_ERROR "gzip of the changelog failed: ${zipped}")
+endif()
+install(FILES ${CMAKE_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${KAVEX_PACKAGE})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${KAVEX_PACKAGE})
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

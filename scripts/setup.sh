@@ -1,15 +1,17 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need (only those that
-# are missing), then configures and builds. Safe to run again.
+# Installs the Debian packages the build and the tests need, only those that
+# are missing; it neither configures nor builds (the Makefile does that).
+# Safe to run again.
 set -eu
 
 # clang and its runtime: the fuzz targets; groff-base, man-db: the manual
 # page checks; dpkg-dev: the package (dpkg-shlibdeps); hershey-fonts-data and
 # libhersheyfont-dev: the stroked fonts of the title pages; libncurses-dev:
-# the benchmarks' byte comparison with ncurses.
+# the benchmarks' byte comparison with ncurses; zlib1g-dev: the tests decode
+# the programs' compressed images with zlib.
 PACKAGES="g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
           hershey-fonts-data libhersheyfont-dev clang libclang-rt-14-dev groff-base man-db dpkg-dev
-          libncurses-dev"
+          libncurses-dev zlib1g-dev"
 
 missing=""
 for p in $PACKAGES; do

@@ -24,7 +24,8 @@ bool unnamed(const char* name) {
     return true;
 }
 
-// "File exists:" with Write over and Cancel; true for Write over.
+}  // namespace
+
 bool write_over() {
     int x = warning_x();
     tool::openwindow(x, 5, x + 17, 9, " Warning ", "");
@@ -35,10 +36,13 @@ bool write_over() {
     return choice == 0;
 }
 
+namespace {
+
 const char* save_failure(platform::FileStatus st) {
     switch (st) {
     case platform::FileStatus::no_space: return " Disk full: not saved, the old file is unchanged";
     case platform::FileStatus::io_error: return " Write error: not saved, the old file is unchanged";
+    case platform::FileStatus::partly_written: return " Write error: saved in place, the file may be damaged";
     default: return "Access to directory denied ";
     }
 }
@@ -58,9 +62,28 @@ platform::FileStatus load_own_file(const char* name, std::string& bytes) {
     return platform::FileStatus::ok;
 }
 
+const char* open_failure(platform::FileStatus st) {
+    switch (st) {
+    case platform::FileStatus::not_found: return "no such file";
+    case platform::FileStatus::denied: return "permission denied";
+    case platform::FileStatus::not_a_file: return "not a regular file";
+    case platform::FileStatus::io_error: return "input/output error";
+    default: return "cannot be read";
+    }
+}
+
+std::string cannot_open(const std::string& name, const char* why) {
+    static const char head[] = "Cannot open file ";
+    const std::string tail = std::string(": ") + why;
+    // The error window takes 75 characters: a long name shows its end.
+    const size_t room = 75 - (sizeof head - 1) - tail.size();
+    return head + cut_left(name, room) + tail;
+}
+
 bool read_own_file(const char* name, std::string& bytes) {
-    if (load_own_file(name, bytes) == platform::FileStatus::ok) return true;
-    tool::error_msg("Cannot open file ");
+    platform::FileStatus st = load_own_file(name, bytes);
+    if (st == platform::FileStatus::ok) return true;
+    tool::error_msg(cannot_open(name, open_failure(st)).c_str());
     return false;
 }
 
@@ -87,6 +110,7 @@ bool save_own_file(char* name, std::string (*encode)()) {
         return false;
     }
     new_file = 0;
+    keep_name_in_force();
     return true;
 }
 
@@ -129,23 +153,47 @@ void check_stored_path(char (&path)[70]) {
     if (!check_path(path)) current_path(path);
 }
 
+namespace {
+
+// The file Read opens for name: a name missing from the current directory
+// is looked for where the data files are, as on the command line.
+std::string to_read(const std::string& name) {
+    if (platform::name_exists(name)) return name;
+    const std::string dir = platform::absolute_directory(platform::directory_of(name));
+    if (dir.empty() || dir != platform::absolute_directory(".")) return name;
+    std::string found = platform::find_data_file(name.substr(name.rfind('/') + 1));
+    return found.empty() ? name : found;
+}
+
+}  // namespace
+
 void run_file_menu(const file_menu_layout& m) {
     static const int keys[] = {'r', 's', 'f', 'a', tool::KEY_ESC, 0};
     for (;;) {
-        tool::openwindow(m.x1, 2, m.x2, 7, " File ", "");
-        char name[100];
+        char name[FILENAME_SIZE];
         make_filename(name);
+        // The bottom line tells where the file in force is, however long its path.
+        tool::openwindow(m.x1, 2, m.x2, 7, " File ", where_caption(name, static_cast<size_t>(m.x2 - m.x1 - 3)).c_str());
         char shown[15];
         short_path(fileset.path, shown);
         tool::putwindow(m.text, fileset.file, shown);
         switch (tool::select(m.x1 + 1, 3, 0, 4, 4, 32, tool::ret0, keys, nullptr)) {
-        case 0:
-            if (m.ask_name_to_read) get_filename();  // Esc keeps the name; the read goes ahead
-            make_filename(name);
-            m.read(name);
+        case 0: {
+            // Esc keeps the name and the read goes ahead; a name typed is
+            // taken only with a file that could be read.
+            char file[9];
+            std::memcpy(file, fileset.file, sizeof file);
+            const bool typed = m.ask_name_to_read && ask_filename(file) == NAME_STORED;
+            if (!m.read(to_read(typed ? own_file_name(file) : std::string(name)).c_str())) {
+                restore_name_in_force();
+            } else if (typed) {
+                new_file = 1;
+                keep_name_in_force();
+            }
             tool::closewindow();
             if (m.after_read) m.after_read();
             return;
+        }
         case 1:
             m.save(name);
             tool::closewindow();

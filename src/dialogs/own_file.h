@@ -25,10 +25,20 @@ std::string command_line_file(const char* arg);
 // comes back empty and ok, so the program's own checks refuse it.
 platform::FileStatus load_own_file(const char* name, std::string& bytes);
 
-// Reads the file name whole into bytes. False, after "Cannot open file ",
-// when it cannot be read; a file too long for any own file comes back empty,
-// so the program's own checks refuse it.
+// Why a file could not be opened for reading: "no such file" and the like.
+const char* open_failure(platform::FileStatus st);
+
+// "Cannot open file NAME: why", the name cut at its left to fit the error
+// window.
+std::string cannot_open(const std::string& name, const char* why);
+
+// Reads the file name whole into bytes. False, after "Cannot open file "
+// with the name and why, when it cannot be read; a file too long for any own
+// file comes back empty, so the program's own checks refuse it.
 bool read_own_file(const char* name, std::string& bytes);
+
+// "File exists:" with Write over and Cancel; true for Write over.
+bool write_over();
 
 // Saves the program's own file under name (built by make_filename): asks
 // for a name first while it is NONAME (rebuilding name), checks the path,
@@ -51,12 +61,14 @@ bool get_text(tool::ByteReader& r, char* dst, size_t size);
 // A stored path that no longer names a directory becomes the current one.
 void check_stored_path(char (&path)[70]);
 
-// The File menu both programs open: Read, Save, Filename, Path.
+// The File menu both programs open: Read, Save, Filename, Path. A name
+// typed for Read is taken only once the file has been read; a bare name not
+// in the current directory is looked for where the data files are.
 struct file_menu_layout {
     int x1, x2;        // window columns, rows 2 to 7
     const char* text;  // the four lines, name and path marks
     bool ask_name_to_read;            // Read asks for the name first
-    void (*read)(const char* name);   // with the menu window open
+    bool (*read)(const char* name);   // with the menu window open; true when read
     void (*save)(char* name);
     void (*after_read)();             // once the window is closed; may be null
 };

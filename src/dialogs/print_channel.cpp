@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 
+#include "dialogs/own_file.h"
 #include "dialogs/printer_settings.h"
 #include "platform/cp437.h"
 #include "platform/ports.h"
@@ -23,6 +25,9 @@ using tool::putwindow;
 using tool::select;
 
 namespace {
+
+// The print files written in this run, resolved: written over without a question.
+std::set<std::string> disk_files_written;
 
 constexpr const char* PRINTER_MENU =
     "{B}egin printing\n"
@@ -137,6 +142,11 @@ void end_escape() {
 }
 
 void print_to_printer(document_writer writer) {
+    const platform::PortCharset charset = platform::port_charset(printset.port);
+    if (charset == platform::PortCharset::invalid) {
+        report(" " + platform::charset_variable(printset.port) + " must be cp437 or utf-8");
+        return;
+    }
     if (!printer_ready()) {
         platform::release_port();
         return;
@@ -146,8 +156,11 @@ void print_to_printer(document_writer writer) {
         tool::error_msg(" Cannot open printer");
         return;
     }
-    // What a printer takes: CP437 bytes with CR LF line ends.
-    tool::StreamOutput out(stream, tool::LineEnd::crlf, tool::Charset::cp437, false);
+    // A printer takes CP437 bytes with CR LF line ends; a spooler's text
+    // filter reads UTF-8 with "\n", as the disk files have it.
+    const bool utf8 = charset == platform::PortCharset::utf8;
+    tool::StreamOutput out(stream, utf8 ? tool::LineEnd::lf : tool::LineEnd::crlf,
+                           utf8 ? tool::Charset::utf8 : tool::Charset::cp437, false);
     job = &out;
     start_escape();
     writer(out, 1);
@@ -160,16 +173,22 @@ void print_to_printer(document_writer writer) {
     }
 }
 
+void forget_disk_files() { disk_files_written.clear(); }
+
 void print_to_disk_file(const char* ext, void (*write)(tool::Output& out)) {
     if (!check_path(diskset.path)) {
         tool::error_msg(" Invalid path or file");
         return;
     }
     const std::string name = full_name(diskset.path, diskset.file, ext);
+    // A file this run did not write may be someone's work, not an old print.
+    const std::string where = resolved_name(name);
+    if (platform::name_exists(name) && !disk_files_written.count(where) && !write_over()) return;
 
     platform::OutStream stream;
     if (!platform::open_disk_file(name, stream)) {
-        tool::error_msg(" Cannot open file");
+        const platform::FileStatus why = platform::write_access(name);
+        tool::error_msg(cannot_open(name, why == platform::FileStatus::ok ? "cannot be written" : open_failure(why)).c_str());
         return;
     }
     // A disk file is read here: the screen's characters in UTF-8, POSIX line ends.
@@ -180,7 +199,9 @@ void print_to_disk_file(const char* ext, void (*write)(tool::Output& out)) {
         stream.remove_file();
         tool::error_msg(out.status() == platform::OutStatus::no_space ? " Disk full: the print file was removed"
                                                                        : " Write error: the print file was removed");
+        return;
     }
+    disk_files_written.insert(where);
 }
 
 void get_chars(const print_layout& l) {
@@ -263,7 +284,10 @@ void print_to_disk_menu(const print_layout& l) {
     const std::string text = std::string("{P}rint to disk\n") + DISK_RULE + l.disk_fields;
     for (;;) {
         const box_at& m = l.disk_menu;
-        openwindow(m.x1, m.y1, m.x2, m.y2, " Print to Disk ", "");
+        // The bottom line tells where the path points, however long it is.
+        const std::string dir = std::string(diskset.path, strnlen(diskset.path, sizeof diskset.path)) + "/";
+        openwindow(m.x1, m.y1, m.x2, m.y2, " Print to Disk ",
+                   where_caption(dir, static_cast<size_t>(m.x2 - m.x1 - 3)).c_str());
         l.message(l.disk_hint);
         char shown[15];
         short_path(diskset.path, shown);

@@ -64,9 +64,12 @@ void start_escape();
 void end_escape();
 
 // Writes a document to the print-to-disk file with this extension: the
-// path checked, the file created or emptied, a failed file removed. Every
+// path checked, a question before a file is written over that this run did
+// not write, the file created or emptied, a failed file removed. Every
 // failure is reported.
 void print_to_disk_file(const char* ext, void (*write)(tool::Output& out));
+// Every print file counts as not written in this run again.
+void forget_disk_files();
 
 // The menu line of a port: its name, and where it leads when a variable
 // sets it (" → |lp -d office"), cut to width characters.

@@ -16,6 +16,7 @@ enum class FileStatus {
     exists,      // create_new found the name taken
     no_space,    // disk or quota full
     io_error,    // the device failed
+    partly_written,  // written in place and failed part way: may be damaged
     failed,      // anything else
 };
 
@@ -31,11 +32,22 @@ enum class SaveMode {
 
 // Writes bytes to path so that the old file stays whole on any failure: a
 // temporary file beside it, flushed to the disk, then renamed over it. The
-// temporary file is removed when anything fails.
+// temporary file is removed when anything fails, and SIGHUP, SIGINT, SIGQUIT
+// and SIGTERM wait until it is gone. A symbolic link is kept: the file it
+// points to is saved, beside that file. An existing file the process may
+// write in a directory it may not is written in place and flushed.
 FileStatus save_file(const std::string& path, const std::string& bytes, SaveMode mode);
+
+// The directory dir names, absolute and without links or dots; "" when it
+// cannot be resolved.
+std::string absolute_directory(const std::string& dir);
 
 // The directory part of a path: "." for a bare name, "/" for one in the root.
 std::string directory_of(const std::string& path);
+
+// Whether a file could be written at path: ok, not_a_file for a directory,
+// device or the like, denied, or not_found when its directory is missing.
+FileStatus write_access(const std::string& path);
 
 // Whether the name exists at all (a dangling link counts).
 bool name_exists(const std::string& path);

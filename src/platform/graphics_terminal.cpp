@@ -33,11 +33,15 @@ std::vector<std::string_view> split(std::string_view s, char sep) {
     return parts;
 }
 
+// A parameter's value; -1 when it is not a number, or too large to be one a
+// terminal means (no reply may overflow the arithmetic).
 long number(std::string_view s) {
+    constexpr long MOST = 1'000'000;
     long v = 0;
     for (char c : s) {
         if (c < '0' || c > '9') return -1;
         v = v * 10 + (c - '0');
+        if (v > MOST) return -1;
     }
     return s.empty() ? -1 : v;
 }

@@ -4,6 +4,7 @@
 #include <linux/lp.h>
 #include <signal.h>
 #include <spawn.h>
+#include <strings.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/dos.h"
 #include "platform/files.h"
@@ -19,10 +21,15 @@ extern char** environ;
 
 namespace platform {
 
+const char* device_root = "/dev";
+
 namespace {
 
 constexpr const char* NAMES[PORT_COUNT] = {"LPT1", "LPT2", "COM1", "COM2"};
 constexpr const char* VARIABLES[PORT_COUNT] = {"KAVEX_LPT1", "KAVEX_LPT2", "KAVEX_COM1", "KAVEX_COM2"};
+
+// A stored port out of range is LPT1.
+int port_index(int port) { return port >= 0 && port < PORT_COUNT ? port : 0; }
 
 // The descriptor port_ready opened, kept so that a FIFO's reader does not
 // see the end of its input before the job has begun.
@@ -42,6 +49,15 @@ bool program_found(const std::string& name) {
     for (const std::string& dir : path_dirs(path && *path ? path : "/bin:/usr/bin"))
         if (executable_file(dir + "/" + name)) return true;
     return false;
+}
+
+// A port's own device, or a path the user gave under the device folder:
+// never made, and written only as the character device it must be.
+bool device_only(const PortTarget& target) {
+    if (!target.overridden) return true;
+    const std::string p = std::filesystem::path(target.where).lexically_normal().string();
+    const std::string dev = std::string(device_root) + "/";
+    return p.compare(0, dev.size(), dev) == 0;
 }
 
 int open_path(const std::string& path) {
@@ -111,7 +127,7 @@ bool spawn_spooler(const std::string& command, OutStream& out) {
 
 }  // namespace
 
-const char* port_name(int port) { return port >= 0 && port < PORT_COUNT ? NAMES[port] : NAMES[0]; }
+const char* port_name(int port) { return NAMES[port_index(port)]; }
 
 std::vector<std::string> split_words(const std::string& command) {
     std::vector<std::string> words;
@@ -126,18 +142,31 @@ std::vector<std::string> split_words(const std::string& command) {
 }
 
 PortTarget port_target(int port) {
-    if (port < 0 || port >= PORT_COUNT) port = 0;
+    port = port_index(port);
     const char* v = std::getenv(VARIABLES[port]);
     if (v && *v) {
         if (v[0] == '|') return {PortKind::spooler, v + 1, true};
         return {PortKind::path, v, true};
     }
-    switch (port) {
-    case 0: return {PortKind::path, ::access("/dev/usb/lp0", F_OK) == 0 ? "/dev/usb/lp0" : "/dev/lp0", false};
-    case 1: return {PortKind::path, ::access("/dev/usb/lp1", F_OK) == 0 ? "/dev/usb/lp1" : "/dev/lp1", false};
-    case 2: return {PortKind::path, "/dev/ttyS0", false};
-    default: return {PortKind::path, "/dev/ttyS1", false};
+    const std::string dev = device_root;
+    if (port < 2) {
+        const std::string digit(1, static_cast<char>('0' + port));
+        const std::string usb = dev + "/usb/lp" + digit;
+        return {PortKind::path, ::access(usb.c_str(), F_OK) == 0 ? usb : dev + "/lp" + digit, false};
     }
+    return {PortKind::path, dev + (port == 2 ? "/ttyS0" : "/ttyS1"), false};
+}
+
+std::string charset_variable(int port) { return std::string(VARIABLES[port_index(port)]) + "_CHARSET"; }
+
+PortCharset port_charset(int port) {
+    const char* v = std::getenv(charset_variable(port).c_str());
+    if (v && *v) {
+        if (::strcasecmp(v, "cp437") == 0) return PortCharset::cp437;
+        if (::strcasecmp(v, "utf-8") == 0 || ::strcasecmp(v, "utf8") == 0) return PortCharset::utf8;
+        return PortCharset::invalid;
+    }
+    return port_target(port).kind == PortKind::spooler ? PortCharset::utf8 : PortCharset::cp437;
 }
 
 void release_port() {
@@ -154,7 +183,9 @@ bool port_ready(int port) {
         return !words.empty() && program_found(words[0]);
     }
     struct stat st {};
-    if (::stat(target.where.c_str(), &st) != 0) {
+    if (device_only(target)) {
+        if (::stat(target.where.c_str(), &st) != 0 || !S_ISCHR(st.st_mode)) return false;
+    } else if (::stat(target.where.c_str(), &st) != 0) {
         // A plain file yet to be made: ready when its directory takes it.
         if (errno != ENOENT) return false;
         return ::access(directory_of(target.where).c_str(), W_OK | X_OK) == 0;
@@ -186,9 +217,15 @@ bool open_port(int port, OutStream& out) {
     }
     release_port();
     struct stat st {};
-    if (::stat(target.where.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return open_disk_file(target.where, out);
+    const bool device = device_only(target);
+    if (!device && (::stat(target.where.c_str(), &st) != 0 || S_ISREG(st.st_mode)))
+        return open_disk_file(target.where, out);
     int fd = open_path(target.where);
     if (fd < 0) return false;
+    if (device && (::fstat(fd, &st) != 0 || !S_ISCHR(st.st_mode))) {
+        ::close(fd);
+        return false;
+    }
     out.adopt(fd, "");
     return true;
 }

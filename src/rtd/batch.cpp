@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <istream>
 #include <optional>
@@ -24,6 +25,7 @@
 #include "tool/fltpt.h"
 #include "tool/options.h"
 #include "tool/records.h"
+#include "tool/shown_text.h"
 
 namespace rtd {
 
@@ -86,7 +88,8 @@ Request parse(const std::vector<std::string>& args) {
     while (s.next()) {
         const std::string o = s.current();
         if (!s.is_option()) {
-            if (!q.file.empty()) usage("one table file only, not '" + q.file + "' and '" + o + "'");
+            if (!q.file.empty())
+                usage("one table file only, not '" + tool::shown_arg(q.file) + "' and '" + tool::shown_arg(o) + "'");
             q.file = o;
             continue;
         }
@@ -100,7 +103,7 @@ Request parse(const std::vector<std::string>& args) {
             continue;
         }
         if (o != "--color" && std::find(BATCH_OPTIONS.begin(), BATCH_OPTIONS.end(), o) == BATCH_OPTIONS.end())
-            usage("unknown option '" + o + "'");
+            usage("unknown option '" + tool::shown_arg(o) + "'");
         if (o == "--color" && !s.has_inline_value()) usage("--color takes its mode after '=': --color=MODE");
         std::string v;
         if (!s.value(v)) usage(needs_value(o));
@@ -108,17 +111,17 @@ Request parse(const std::vector<std::string>& args) {
         long n = 0;
         if (o == "--color") {
             // Taken as the screen takes it, and then of no use here.
-            if (!platform::parse_color_mode(v)) usage("unknown colour mode in '" + o + "=" + v + "'");
+            if (!platform::parse_color_mode(v)) usage("unknown colour mode in '" + o + "=" + tool::shown_arg(v) + "'");
         } else if (o == "--table") {
             q.table = v;
         } else if (o == "--unit") {
             if (!same_letters(v, "C") && !same_letters(v, "F")) usage("--unit is C or F");
             q.unit = static_cast<char>(std::toupper(static_cast<unsigned char>(v[0])));
         } else if (o == "--step") {
-            if (!tool::parse_number(v, x) || (x != 0.1 && x != 1 && x != 10)) usage("--step is 0.1, 1 or 10");
+            if (!tool::parse_number(v, x) || (x != 0.1 && x != 1 && x != 10)) bad("--step is 0.1, 1 or 10");
             q.step = static_cast<float>(x);
         } else if (o == "--from" || o == "--to") {
-            if (!tool::parse_whole(v, n)) bad(o + " needs a whole number, not '" + v + "'");
+            if (!tool::parse_whole(v, n)) bad(o + " needs a whole number, not '" + tool::shown_arg(v) + "'");
             (o == "--from" ? q.from : q.to) = n;
         } else if (o == "--type") {
             if (v != "tr" && v != "rt") usage("--type is tr (temperature to resistance) or rt");
@@ -136,7 +139,7 @@ Request parse(const std::vector<std::string>& args) {
             if (v.empty()) usage(needs_value(o));
             q.output = v;
         } else if (o == "--r0") {
-            if (!tool::parse_number(v, x)) bad("--r0 needs a number, not '" + v + "'");
+            if (!tool::parse_number(v, x)) bad("--r0 needs a number, not '" + tool::shown_arg(v) + "'");
             q.r0 = x;
         } else if (o == "--cvd") {
             if (!tool::parse_numbers(v, 3, q.cvd)) bad("--cvd needs three numbers A,B,C");
@@ -171,7 +174,7 @@ void choose_catalogue_table(const std::string& code) {
         if (code == table_list[i].code) slot = i;
     for (int i = 0; i < ntables && slot < 0; ++i)
         if (same_letters(code, table_list[i].code)) slot = i;
-    if (slot < 0) bad("no table " + code + " in the catalogue (rtd --list shows them)");
+    if (slot < 0) bad("no table " + tool::shown_arg(code) + " in the catalogue (rtd --list shows them)");
     make_current(slot);
 }
 
@@ -182,8 +185,9 @@ void read_table_file(const std::string& file) {
     int slot = 0;
     switch (place_tbl(bytes, c, slot)) {
     case tbl_fault::ok: break;
-    case tbl_fault::not_a_table_file: bad(file + " is not a table file");
-    case tbl_fault::not_in_catalogue: bad(file + ": table " + c.code + " is not in the catalogue");
+    case tbl_fault::not_a_table_file: bad(tool::shown_arg(file) + " is not a table file");
+    case tbl_fault::not_in_catalogue:
+        bad(tool::shown_arg(file) + ": table " + tool::shown_arg(c.code) + " is not in the catalogue");
     }
     commit_tbl(c, slot);
 }
@@ -217,51 +221,101 @@ void apply_settings(const Request& q) {
 
 std::string temperature_name() { return curset.unit == 'F' ? "temperature_F" : "temperature_C"; }
 
-void write_table(tool::Output& out, const Request& q) {
-    if (!q.format) {
-        print_single_column(out);
-        return;
-    }
+// The left value in its unit, as the messages name it (in ASCII, whatever
+// the locale).
+std::string left_value(float v) {
+    char s[48];
+    std::snprintf(s, sizeof s, "%.1f %s", static_cast<double>(v),
+                  curset.type != 0 ? "ohms" : curset.unit == 'F' ? "degrees F" : "degrees C");
+    return s;
+}
+
+// The rows of the screen's pages; a row the equations leave blank is an
+// empty field.
+TableRows write_rows(tool::Output& out, const Request& q) {
     std::vector<std::string> names = {temperature_name(), "resistance_ohm"};
     if (curset.type != 0) std::swap(names[0], names[1]);
     tool::RecordWriter w(out, *q.format, names);
-    const table& tb = table_list[t];
     const int digits = q.digits.value_or(DEFAULT_DIGITS);
-    char left[32], right[64];
-    for (float v : single_column_values()) {
-        if (out.ended()) break;
+    TableRows rows = walk_rows(out, [&](float v, Cell cell, double r) {
+        char left[32], right[400] = "";
         std::snprintf(left, sizeof left, "%.1f", static_cast<double>(v));
-        double r = 0;
-        if (pair_value(v, curset, tb, &r))
-            std::snprintf(right, sizeof right, "%.*f", digits, r);
-        else
-            right[0] = '\0';
+        if (cell == Cell::value) std::snprintf(right, sizeof right, "%.*f", digits, r);
         w.row({{left, true}, {right, true}});
-    }
+    });
     w.finish();
+    return rows;
 }
 
-// Writes one conversion; false when the value is refused (its result empty).
+void write_table(tool::Output& out, const Request& q, std::ostream& err) {
+    const TableRows rows = q.format ? write_rows(out, q) : print_single_column(out);
+    // A script is told which rows have no value and that the range it asked
+    // for was not all written; the pages' limit is kept so that the rows
+    // are the screen's.
+    if (rows.blank.size() == 1)
+        err << "rtd: the row at " << left_value(rows.blank.front())
+            << " is left empty: the curve gives no value for it\n";
+    else if (!rows.blank.empty())
+        err << "rtd: " << rows.blank.size() << " rows are left empty, the first at " << left_value(rows.blank.front())
+            << ": the curve gives no value for them\n";
+    if (rows.cut)
+        err << "rtd: the table stops before " << left_value(*rows.cut)
+            << ": the screen's pages show no resistance above 9999 ohms\n";
+}
+
+// The converted value as text: the digits asked for, else quick calc's
+// (which fit its 8-character field, and otherwise the table's three
+// decimals: there is no field to overflow here).
+std::string result_text(double y, const Request& q) {
+    char s[400];
+    if (q.digits) {
+        std::snprintf(s, sizeof s, "%.*f", *q.digits, y);
+    } else if (std::fabs(y) < QUICK_OVERFLOW) {
+        tool::fltpt(y, s, QUICK_WIDTH, QUICK_ZERO, QUICK_OVERFLOW);
+        return std::string(tool::trim_blanks(s));
+    } else {
+        std::snprintf(s, sizeof s, "%.*f", DEFAULT_DIGITS, y);
+    }
+    return s;
+}
+
+// The next line of in without its "\n", cut after MAX_LINE bytes (no
+// number is that long, and a line of any length must not fill memory);
+// false at the end of the input.
+constexpr size_t MAX_LINE = 4096;
+bool read_line(std::istream& in, std::string& line) {
+    line.clear();
+    std::streambuf* sb = in.rdbuf();
+    int c = sb->sbumpc();
+    if (c == std::char_traits<char>::eof()) return false;
+    for (; c != std::char_traits<char>::eof() && c != '\n'; c = sb->sbumpc())
+        if (line.size() < MAX_LINE) line += static_cast<char>(c);
+    return true;
+}
+
+// Writes one conversion; false when the value is refused (its result empty
+// and the reason on err).
 bool convert_one(const std::string& text, Convert kind, const Request& q, tool::Output& out,
                  tool::RecordWriter* w, std::ostream& err) {
     double x = 0, y = 0;
-    const std::string input(tool::trim_blanks(text));
+    std::string input(tool::trim_blanks(text));
     bool ok = tool::parse_number(input, x);
-    if (!ok)
-        err << "rtd: '" << text << "' is not a number\n";
-    else if (!(kind == Convert::temperature ? quick_resistance(x, &y) : quick_temperature(x, &y))) {
-        err << "rtd: " << input << ": value is out of table range\n";
-        ok = false;
+    if (!ok) {
+        err << "rtd: not a number: " << tool::shown_arg(text) << "\n";
+        // The refused text as the answer's question, safe for the output.
+        input = tool::shown_text(input, tool::arg_encoding(), tool::Encoding::cp437);
+    } else {
+        std::replace(input.begin(), input.end(), ',', '.');
+        if (!(kind == Convert::temperature ? quick_resistance(x, &y) : quick_temperature(x, &y))) {
+            err << "rtd: " << input << ": value is out of table range\n";
+            ok = false;
+        } else if (kind == Convert::temperature && y < 0) {
+            // An error value of the equations: no resistance is ever below 0.
+            err << "rtd: " << input << ": the curve gives no resistance for this temperature\n";
+            ok = false;
+        }
     }
-    char result[64] = "";
-    if (ok && q.digits) {
-        std::snprintf(result, sizeof result, "%.*f", *q.digits, y);
-    } else if (ok) {
-        char s[QUICK_WIDTH + 4];
-        tool::fltpt(y, s, QUICK_WIDTH, QUICK_ZERO, QUICK_OVERFLOW);
-        std::snprintf(result, sizeof result, "%.*s", static_cast<int>(tool::trim_blanks(s).size()),
-                      tool::trim_blanks(s).data());
-    }
+    const std::string result = ok ? result_text(y, q) : "";
     if (w) {
         w->row({{input, true}, {result, true}});
     } else {
@@ -284,7 +338,7 @@ int write_conversions(tool::Output& out, const Request& q, std::ostream& err, st
             if (!convert_one(v, q.convert, q, out, w ? &*w : nullptr, err)) status = 1;
             continue;
         }
-        for (std::string line; !out.ended() && std::getline(in, line);) {
+        for (std::string line; !out.ended() && read_line(in, line);) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             if (tool::trim_blanks(line).empty()) continue;
             if (!convert_one(line, q.convert, q, out, w ? &*w : nullptr, err)) status = 1;
@@ -312,7 +366,7 @@ void write_list(tool::Output& out, const Request& q) {
         std::snprintf(min, sizeof min, "%d", tconvert(tb.min, unit));
         std::snprintf(max, sizeof max, "%d", tconvert(tb.max, unit));
         // The description's braces only switch the screen's highlight.
-        std::string desc(tool::trim_blanks(tb.desc ? tb.desc : ""));
+        std::string desc = tool::without_controls(tool::trim_blanks(tb.desc ? tb.desc : ""));
         std::erase_if(desc, [](char c) { return c == '{' || c == '}'; });
         if (w) {
             w->row({{tb.code}, {element_of(tb.code)}, {r0, true}, {tcr, true}, {min, true}, {max, true}, {desc}});
@@ -346,14 +400,14 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out, std:
 
     const bool reads_input = std::find(q.values.begin(), q.values.end(), "-") != q.values.end();
     tool::BatchOutput dest(std_out, reads_input);
-    if (!q.output.empty() && !dest.open_file(q.output)) bad("cannot write " + q.output);
+    if (!q.output.empty() && !dest.open_file(q.output)) bad("cannot write " + tool::shown_arg(q.output));
     int status = 0;
     if (q.list)
         write_list(dest.out(), q);
     else if (q.convert != Convert::none)
         status = write_conversions(dest.out(), q, err, in);
     else
-        write_table(dest.out(), q);
+        write_table(dest.out(), q, err);
     dest.finish_or_stop(q.output);
     return status;
 }

@@ -128,20 +128,46 @@ std::string scan_line(const std::string& line, Fields& out, bool& blank) {
 // can: both ends within the curve, and the low end within the 9999 Ω that
 // a page shows (above it every cell would be blank).
 std::string range_refusal(int16_t type, const Fields& f) {
-    const void* coeffs = nullptr;
-    fnptr temperature = nullptr, resistance = nullptr;
-    const int16_t bound = calc_table_type;  // the binding in force is not this line's business
-    assign_equation(type, f.tcr, &coeffs, &temperature, &resistance);
-    calc_table_type = bound;
-    if (!resistance) return "no curve for this code";
-    auto at = [&](long fahrenheit) {
-        return resistance(tool::fahrenheit_to_celsius(static_cast<int16_t>(fahrenheit)), f.tcr, coeffs, f.r0);
-    };
-    const double low = at(f.min), high = at(f.max);
-    if (!(low >= 0.0) || !(high >= 0.0)) return "range runs beyond the curve";
+    double low = 0.0;
+    if (!curve_covers(type, f.tcr, f.r0, static_cast<int16_t>(f.min), static_cast<int16_t>(f.max), &low))
+        return "range runs beyond the curve";
     if (low > PAGE_OHMS_MAX) return "above 9999 ohms at min";
     return "";
 }
+
+}  // namespace
+
+bool curve_covers(int16_t type, float tcr, float r0, int16_t min, int16_t max, double* low_ohms) {
+    const void* coeffs = nullptr;
+    fnptr temperature = nullptr, resistance = nullptr;
+    const int16_t bound = calc_table_type;  // the binding in force is not this table's business
+    assign_equation(type, tcr, &coeffs, &temperature, &resistance);
+    calc_table_type = bound;
+    if (!resistance) return false;
+    auto at = [&](int16_t fahrenheit) { return resistance(tool::fahrenheit_to_celsius(fahrenheit), tcr, coeffs, r0); };
+    const double low = at(min), high = at(max);
+    if (low_ohms) *low_ohms = low;
+    return low >= 0.0 && high >= 0.0;
+}
+
+std::string tcr_refusal(int16_t type, float tcr) {
+    if (type == TYPE_PT || type == TYPE_ITS) {
+        if (!tool::within(tcr, PT_TCR_LOWEST, PT_TCR_HIGHEST)) return "platinum TCR must be 0.0037 to 0.004";
+    } else if (!(tcr > TCR_CUSTOM && tcr < 1.0f)) {
+        // At most 1e-5 is shown as a custom TCR; 1 or more takes more than
+        // the seven columns of the chooser line.
+        return "TCR must be above 0.00001 and below 1";
+    }
+    if (!curve_fits(type, tcr)) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(tcr));
+        const char* family = type == TYPE_NIFE ? "nickel-iron" : type == TYPE_NI ? "nickel" : "copper";
+        return std::string("TCR ") + text + " fits no " + family + " curve";
+    }
+    return "";
+}
+
+namespace {
 
 // Why a readable line cannot be a catalogue table, or "" when it can.
 std::string refusal(const Fields& f) {
@@ -152,19 +178,8 @@ std::string refusal(const Fields& f) {
     for (int i = 0; i < ntables; ++i)
         if (std::strcmp(table_list[i].code, f.code) == 0) return std::string("code ") + f.code + " is already in use";
     if (!tool::within(f.r0, R0_LOWEST, R0_HIGHEST)) return "R0 must be 0.99 to 6000 ohms";
-    if (type == TYPE_PT || type == TYPE_ITS) {
-        if (!tool::within(f.tcr, PT_TCR_LOWEST, PT_TCR_HIGHEST)) return "platinum TCR must be 0.0037 to 0.004";
-    } else if (!(f.tcr > TCR_CUSTOM && f.tcr < 1.0f)) {
-        // At most 1e-5 is shown as a custom TCR; 1 or more takes more than
-        // the seven columns of the chooser line.
-        return "TCR must be above 0.00001 and below 1";
-    }
-    if (!curve_fits(type, f.tcr)) {
-        char tcr[32];
-        std::snprintf(tcr, sizeof tcr, "%g", static_cast<double>(f.tcr));
-        const char* family = type == TYPE_NIFE ? "nickel-iron" : type == TYPE_NI ? "nickel" : "copper";
-        return std::string("TCR ") + tcr + " fits no " + family + " curve";
-    }
+    std::string tcr = tcr_refusal(type, f.tcr);
+    if (!tcr.empty()) return tcr;
     if (f.min < INT16_MIN || f.min > INT16_MAX || f.max < INT16_MIN || f.max > INT16_MAX)
         return "range end out of bounds";
     if (f.min >= f.max) return "min must be below max";

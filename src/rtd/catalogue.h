@@ -79,6 +79,13 @@ int read_tables(const char* path);
 // error window.
 extern char catalogue_note[76];
 
+// Whether the curve of a table of this type, TCR and R0 holds both ends of
+// the range min..max (whole °F); the resistance at min goes to *low_ohms
+// when it is given.
+bool curve_covers(int16_t type, float tcr, float r0, int16_t min, int16_t max, double* low_ohms = nullptr);
+// Why a catalogue table of this type cannot have this TCR, or "" when it can.
+std::string tcr_refusal(int16_t type, float tcr);
+
 // The table type a code gives (P then I: 1, P: 0, C: 4, F: 5, N: 6, H: 7);
 // current for any other first letter.
 int16_t table_type_of(const char* code, int16_t current);

@@ -39,8 +39,8 @@ using field = char[16];
 void error_window(int y2, const char* text) { error_box(28, 13, 53, y2, " Press Return ", text, GETKEY); }
 
 // Edits the coefficient texts in a new window until they read as accepted
-// values; false on Esc. Text that is not a number reads as 0 when
-// text_is_zero, else as a value no range holds.
+// values; false on Esc. A blank text reads as 0 when text_is_zero, else as
+// a value no range holds; any other text that is not a number is refused.
 template <int N, class Valid>
 bool edit_coeffs(int x1, int y1, int y2, const char* labels, int row, double (&v)[N], bool text_is_zero,
                  Valid valid) {
@@ -57,10 +57,19 @@ bool edit_coeffs(int x1, int y1, int y2, const char* labels, int row, double (&v
     for (;;) {
         if (getstrs(48, row, N, fields, lens) == KEY_ESC) return false;
         double x[N];
-        for (int i = 0; i < N; ++i) {
-            bool found = false;
-            x[i] = scan_number(text[i], &found);
-            if (!found && !text_is_zero) x[i] = std::numeric_limits<double>::quiet_NaN();
+        int refused = -1;
+        for (int i = 0; i < N && refused < 0; ++i) {
+            if (is_blank(text[i])) {
+                x[i] = text_is_zero ? 0.0 : std::numeric_limits<double>::quiet_NaN();
+            } else if (std::optional<double> typed = read_number(text[i])) {
+                x[i] = *typed;
+            } else {
+                refused = i;
+            }
+        }
+        if (refused >= 0) {
+            error_msg(not_a_number(text[refused]).c_str());
+            continue;
         }
         if (valid(x)) {
             for (int i = 0; i < N; ++i) v[i] = x[i];
@@ -190,7 +199,12 @@ int enter_r0() {
     openwindow(42, 5, 80, 7, " Base resistance ", "");
     putwindow("Enter R0°C, 0.99 to 6000 Ω: "_cp);
     getstring(71, 6, 8, s);  // after Esc the old value is taken as typed
-    return use_custom_r0(scan_number(s)) ? 1 : 0;
+    const std::optional<double> typed = read_number(s);
+    if (!typed) {
+        error_msg(not_a_number(s).c_str());
+        return 0;
+    }
+    return use_custom_r0(*typed) ? 1 : 0;
 }
 
 namespace {

@@ -44,6 +44,7 @@ bool read_table(const char* name) {
     dialogs::check_stored_path(c.file.path);
     dialogs::check_stored_path(c.disk.path);
     commit_tbl(c, slot);
+    dialogs::took_own_file(name);
     show_status();
     conio::textattr(NORMAL);
     return true;
@@ -53,7 +54,7 @@ void file_menu() {
     putmsg("Save current table to disk or read back in.");
     static const dialogs::file_menu_layout menu = {
         47, 80, "{R}ead table\n{S}ave table\n{F}ilename (.TBL): @\nP{a}th:            @\n", false,
-        [](const char* name) { read_table(name); }, save_table, nullptr};
+        read_table, save_table, nullptr};
     dialogs::run_file_menu(menu);
 }
 

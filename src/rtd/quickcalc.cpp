@@ -109,7 +109,12 @@ void calculate() {
             closewindow();
             return;
         }
-        double value = scan_number(instring);
+        const std::optional<double> typed = read_number(instring);
+        if (!typed) {
+            error_msg(not_a_number(instring).c_str());
+            continue;
+        }
+        const double value = *typed;
         double result = 0.0;
         if (choice == 0) {
             if (!quick_temperature(value, &result)) {

@@ -1,6 +1,7 @@
 #include "rtd/rtdpage.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "tool/temperature.h"
@@ -14,24 +15,40 @@ constexpr char GAP[] = "    ";
 
 }  // namespace
 
-bool pair_value(double lvalue, settings& set, const table& tb, double* right) {
+Cell pair_value(double lvalue, settings& set, const table& tb, double* right) {
     if (set.type == 0) {
         double tc = set.unit == 'C' ? lvalue : tool::fahrenheit_to_celsius(lvalue);
         *right = set.rtd_resistance(tc, tb.tcr, set.coeff, tb.r0);
-        if (*right > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
-        return !(*right < 0 || *right > PAGE_OHMS_MAX);
+        if (*right > PAGE_OHMS_MAX) {
+            set.max = static_cast<int16_t>(std::trunc(lvalue));
+            return Cell::past_limit;
+        }
+        return *right < 0 || !std::isfinite(*right) ? Cell::blank : Cell::value;
     }
     *right = set.rtd_temperature(lvalue, tb.tcr, set.coeff, tb.r0);
-    if (lvalue > PAGE_OHMS_MAX) set.max = static_cast<int16_t>(std::trunc(lvalue));
-    if (*right < -273.0 || lvalue > PAGE_OHMS_MAX) return false;
+    if (lvalue > PAGE_OHMS_MAX) {
+        set.max = static_cast<int16_t>(std::trunc(lvalue));
+        return Cell::past_limit;
+    }
+    if (*right < -273.0 || !std::isfinite(*right)) return Cell::blank;
     if (set.unit == 'F') *right = tool::celsius_to_fahrenheit(*right);
-    return true;
+    return Cell::value;
 }
 
 void print_pair(double lvalue, tool::Output& out, settings& set, const table& tb) {
-    double right;
-    if (pair_value(lvalue, set, tb, &right))
-        out.print("%7.1f %8.3f", lvalue, right);
+    double right = 0;
+    const Cell cell = pair_value(lvalue, set, tb, &right);
+    put_pair(out, lvalue, cell, right);
+}
+
+void put_pair(tool::Output& out, double lvalue, Cell cell, double right) {
+    char text[48];
+    // A value too wide for its cell (a custom curve solved far outside its
+    // range) is left blank like one the equations refuse: the page's columns
+    // never shift.
+    if (cell == Cell::value &&
+        std::snprintf(text, sizeof text, "%7.1f %8.3f", lvalue, right) == static_cast<int>(sizeof BLANK_CELL - 1))
+        out.put(text);
     else
         out.put(BLANK_CELL);
 }
@@ -39,15 +56,17 @@ void print_pair(double lvalue, tool::Output& out, settings& set, const table& tb
 int page_values(int charcols, int blocks) { return (charcols + 2) / 20 * blocks * 10; }
 
 float page_base(float first, float incr) {
-    float steps = first / incr;
-    long x1 = std::lround(steps);  // halves away from zero
-    long x2 = std::labs(x1 % 10);
-    if (first < 0) x2 = (10 - x2) % 10;
+    // In doubles, not longs: a curve gone wild can put the first value of a
+    // resistance table far beyond any integer.
+    const float steps = first / incr;
+    const double x1 = std::round(steps);  // halves away from zero
+    double x2 = std::fabs(std::fmod(x1, 10.0));
+    if (first < 0) x2 = std::fmod(10 - x2, 10.0);
     return static_cast<float>(x1 - x2) * incr;
 }
 
 void print_page(tool::Output& out, settings& set, const table& tb, float* first, float* last, int known,
-                int charcols, int blocks) {
+                int charcols, int blocks, bool gap_after_last) {
     const int ncols = (charcols + 2) / 20;
     const int n = page_values(charcols, blocks);
     const float incr = set.incr;
@@ -67,7 +86,7 @@ void print_page(tool::Output& out, settings& set, const table& tb, float* first,
                 out.put(c < ncols - 1 ? GAP : "\n");
             }
         }
-        out.put("\n");
+        if (b < blocks - 1 || gap_after_last) out.put("\n");
     }
 }
 

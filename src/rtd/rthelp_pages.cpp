@@ -123,15 +123,18 @@ const char* const help_pages[HELP_TOPICS] = {
     " T ≥ 0:  R = R0 (1 + A·T + B·T²)\n"
     " T < 0:  R = R0 (1 + A·T + B·T² + C·T^3·(T - 100))\n"
     "\n"
-    "valid from -200 to 850 °C. From the older constants α, ß, δ:\n"
+    "valid from -200 to 850 °C. From the older constants α, δ, beta:\n"
     "\n"
-    " A = α (1 + δ/100)     B = -α·δ / 10^4     C = -α·ß / 10^8\n"
+    " A = α (1 + δ/100)     B = -α·δ / 10^4     C = -α·beta / 10^8\n"
     "\n"
     "For the IEC 751 curve (α = 0.00385): A = 3.9083E-3,\n"
     "B = -5.775E-7, C = -4.183E-12.\n"
     "\n"
     "The custom table accepts A from 3.8E-3 to 4.0E-3, B from -1E-6\n"
     "to -1E-7 and C from -1E-11 to 0.1. Type them as 3.9083e-3.\n"
+    "C acts only below 0 °C. A real sensor's C is close to -4E-12;\n"
+    "a positive C, though accepted, bends the curve below 0 °C away\n"
+    "from any real sensor.\n"
     "A resistance is turned into a temperature by solving the same\n"
     "equation (exactly above 0 °C, by iteration below)."_cp,
     // 8 ITS-90
@@ -144,15 +147,19 @@ const char* const help_pages[HELP_TOPICS] = {
     "function, which a calibration gives as coefficients:\n"
     " below 0.01 °C (function 4):\n"
     "   W - Wref = A4 (W - 1) + B4 (W - 1) ln W\n"
-    " from 0.01 °C (function 8):\n"
+    " from 0.01 to 419.527 °C (function 8):\n"
     "   W - Wref = A8 (W - 1) + B8 (W - 1)²\n"
     "Custom ITS-90 coefficients A4, B4, A8, B8 (each between -1\n"
     "and 1) make a table from -189 to 500 °C with the R0 of the\n"
-    "current table. Set R0 to the measured triple-point value."_cp,
+    "current table. Set R0 to the measured triple-point value.\n"
+    "Function 8 belongs to 0.01 to 419.527 °C (the zinc point);\n"
+    "the custom table carries it on to 500 °C, so its rows above\n"
+    "419.527 °C extrapolate the calibration."_cp,
     // 9 File
     "{F} opens the file menu.\n"
     "\n"
-    "{Read table}   reads a .TBL file and makes its table current.\n"
+    "{Read table}   reads the .TBL file named below and makes its\n"
+    "             table current; saves then go back to that file.\n"
     "{Save table}   writes the current table to its .TBL file: the\n"
     "             table, its R0 and custom coefficients, unit,\n"
     "             increment, range and type, the printer settings\n"
@@ -161,26 +168,23 @@ const char* const help_pages[HELP_TOPICS] = {
     "             adds .TBL.\n"
     "{Path}         the directory of the file.\n"
     "\n"
-    "A table file named on the command line is read at start; give\n"
-    "the whole name:   {rtd PT100.TBL}\n"
-    "A bare name not in the current directory is looked for where\n"
-    "the data files are. A file naming a table that is not in the\n"
-    "catalogue is refused."_cp,
+    "A name read while Path is the current directory, or named on\n"
+    "the command line (the whole name:  {rtd PT100.TBL}), is looked\n"
+    "for where the data files are when it is not there. A file\n"
+    "naming a table not in the catalogue is refused."_cp,
     // 10 About Kavex
-    "{Kavex} (a placeholder name) stands here for the maker that\n"
-    "gives this program to its customers.\n"
-    "\n"
-    "Kavex designs and builds temperature sensors and electric\n"
+    "{Kavex} designs and builds temperature sensors and electric\n"
     "heaters for industry: RTDs and thermocouples, probes and\n"
     "assemblies, for machines, instruments, laboratories and\n"
-    "outdoor use.\n"
+    "outdoor use. It gives this program to the users of its\n"
+    "sensors.\n"
     "\n"
     "Write to:    Kavex Products, Inc., 1200 Foundry Road,\n"
     "             Millbrook, USA\n"
     "Telephone:   (555) 014-2200\n"
     "Fax:         (555) 014-2201"_cp,
     // 11 Kavex sensors
-    "Kavex sensors (placeholder product range):\n"
+    "Kavex sensors:\n"
     "\n"
     "- Platinum RTDs: wire-wound and thin-film elements, 100 Ω,\n"
     "  500 Ω and 1000 Ω, in the tolerance classes of IEC 751.\n"
@@ -206,9 +210,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "installed.\n"
     "\n"
     "Please report errors in the program or in its tables to Kavex\n"
-    "at the address on the {About Kavex} page.\n"
-    "\n"
-    "\"Kavex\" is a placeholder name for the maker."_cp,
+    "at the address on the {About Kavex} page."_cp,
 };
 
 }  // namespace rtd

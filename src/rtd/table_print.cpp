@@ -21,6 +21,10 @@ namespace {
 
 using dialogs::printset;
 
+// The title, the table's line and the headings, each with its empty line
+// but the first.
+constexpr int PAGE_HEAD_LINES = 5;
+
 constexpr dialogs::print_layout LAYOUT = {
     {18, 5, 47, 12, 19, 6},
     {20, 9, 51, 11, 46, 10},
@@ -72,8 +76,10 @@ void print_to_output(tool::Output& out, int dest) {
     const table& tb = table_list[t];
     const int cols = (printset.chars + 2) / 20;
     // Fewer than 21 lines would give pages of no rows, and the job would
-    // never end: such a page holds one block.
+    // never end: such a page holds one block, without the empty line after
+    // it where the page has no room (5 heading lines and 10 rows fill 15).
     const int blocks = std::max(1, (printset.lines - 10) / 11);
+    const bool gap_after_last = PAGE_HEAD_LINES + blocks * 11 <= printset.lines;
     float first = curset.min;
     float last = first;
     while (first - 0.0001f <= curset.max && !out.ended()) {
@@ -86,7 +92,7 @@ void print_to_output(tool::Output& out, int dest) {
             out.print("%7g Ω at 0°C  Custom TCR\n\n"_cp, static_cast<double>(tb.r0));
         for (int c = 0; c < cols; ++c) out.print("%20s", header_string());
         out.put("\n\n");
-        print_page(out, curset, tb, &first, &last, 0, printset.chars, blocks);
+        print_page(out, curset, tb, &first, &last, 0, printset.chars, blocks, gap_after_last);
         out.put("\f");
         if (out.ended()) break;
         if (dest == 1 && printset.paper == 0 && curset.max > last) {
@@ -99,37 +105,52 @@ void print_to_output(tool::Output& out, int dest) {
     out.close();
 }
 
-void print_single_column(tool::Output& out) {
+TableRows walk_rows(const tool::Output& out, const std::function<void(float, Cell, double)>& row) {
     const table& tb = table_list[t];
-    out.print("Kavex Table %s\n", tb.code);
-    out.print("%s\n", header_string());
+    TableRows rows;
     for (float v : single_column_values()) {
         if (out.ended()) break;
-        print_pair(v, out, curset, tb);
-        out.put("\n");
+        double right = 0;
+        const Cell cell = pair_value(v, curset, tb, &right);
+        if (cell == Cell::past_limit) {
+            rows.cut = v;
+            break;
+        }
+        if (cell == Cell::blank) rows.blank.push_back(v);
+        row(v, cell, right);
     }
+    return rows;
+}
+
+TableRows print_single_column(tool::Output& out) {
+    out.print("Kavex Table %s\n", table_list[t].code);
+    out.print("%s\n", header_string());
+    TableRows rows = walk_rows(out, [&](float v, Cell cell, double right) {
+        put_pair(out, v, cell, right);
+        out.put("\n");
+    });
     out.close();
+    return rows;
 }
 
 std::vector<float> single_column_values() {
+    // The screen's pages from min, PgDn after PgDn, and the cells print_page
+    // fills on each: a page's base plus a multiple of the step, which a
+    // running sum of steps would drift from.
     const float incr = curset.incr;
-    const int steps = static_cast<int>(static_cast<float>(curset.max - curset.min) / incr);
-    std::vector<float> rows;
-    if (steps < 0) return rows;
-    rows.reserve(static_cast<size_t>(steps) + 1);
-    // Each row's value as the screen's pages, paged forward from where the
-    // screen starts, compute it: a page's base plus a multiple of the step.
-    // A running sum of steps would drift off the screen's last digit.
+    const float min = curset.min, max = curset.max;
     const int n = page_values(platform::SCREEN_COLS, SCREEN_BLOCKS);
-    float base = page_base(convert_to_unit(curset.r.from), incr);
-    long k = std::lround((static_cast<float>(curset.min) - base) / incr);
-    for (int i = 0; i <= steps; ++i, ++k) {
-        if (k == n) {
-            const float first = base + static_cast<float>(n - 1) * incr + incr;
-            base = page_base(first, incr);
-            k = std::lround((first - base) / incr);
+    std::vector<float> rows;
+    float first = min;
+    for (;;) {
+        const float base = page_base(first, incr);
+        const float last = base + static_cast<float>(n - 1) * incr;
+        for (int k = 0; k < n; ++k) {
+            const float v = base + static_cast<float>(k) * incr;
+            if (!(v < first - 0.001 || v > last + 0.001 || v < min || v > max)) rows.push_back(v);
         }
-        rows.push_back(base + static_cast<float>(k) * incr);
+        if (!(last < max - 0.0001f)) break;
+        first = last + incr;
     }
     return rows;
 }

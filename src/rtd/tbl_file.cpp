@@ -5,7 +5,9 @@
 
 #include "dialogs/own_file.h"
 #include "rtd/chooser.h"
+#include "rtd/custom.h"
 #include "tool/bytes.h"
+#include "tool/scan.h"
 
 namespace rtd {
 
@@ -21,6 +23,47 @@ bool is_increment(float v) { return v == 0.1f || v == 1.0f || v == 10.0f; }
 
 // The table a slot names, with the file's own custom table in slot cust.
 const table& slot_table(const tbl_contents& c, int slot) { return slot == cust ? c.custom : table_list[slot]; }
+
+// The ranges the custom platinum curves get.
+constexpr range CVD_RANGE = {-328, 1562}, ITS_RANGE = {-309, 932};
+
+bool is_range(const table& k, range r) { return k.min == r.from && k.max == r.to; }
+
+// The table types a custom table of this code and TCR can have: a custom
+// platinum curve (TCR 0, its own code and range), or a new R0 on a
+// catalogue table, whose code then ends in X ("PX" from "PI" or "P1").
+bool custom_type_fits(const table& k, int16_t type) {
+    const bool px = std::strcmp(k.code, "PX") == 0, pix = std::strcmp(k.code, "PIX") == 0;
+    if (k.tcr == 0.0f)
+        return (px && type == TYPE_PT_CUSTOM && is_range(k, CVD_RANGE)) ||
+               (pix && type == TYPE_ITS_CUSTOM && is_range(k, ITS_RANGE));
+    const int16_t family = table_type_of(k.code, -1);
+    if (family == TYPE_PT || family == TYPE_ITS) return type == family || (px && type == TYPE_ITS);
+    return type == family;
+}
+
+// A custom slot the program could have made: empty as at the start, or a
+// custom table whose curve holds its range; for a new R0 on a catalogue
+// table the TCR passes the catalogue's checks. type is the table type it
+// has, or -1 when it is not the table in force.
+bool custom_slot_sound(const table& k, int16_t type) {
+    if (k.code[0] == '\0') return k.r0 == 0.0f && k.tcr == 0.0f && k.min == 0 && k.max == 0 && type < 0;
+    const size_t n = std::strlen(k.code);
+    if (n < 2 || k.code[n - 1] != 'X' || table_type_of(k.code, -1) < 0) return false;
+    if (!tool::within(k.r0, R0_LOWEST, R0_HIGHEST) || k.min >= k.max) return false;
+    if (type < 0) {
+        type = k.tcr != 0.0f ? table_type_of(k.code, -1) : k.code[1] == 'I' ? TYPE_ITS_CUSTOM : TYPE_PT_CUSTOM;
+    }
+    if (!custom_type_fits(k, type)) return false;
+    if (k.tcr != 0.0f && !tcr_refusal(type, k.tcr).empty()) return false;
+    return curve_covers(type, k.tcr, k.r0, k.min, k.max);
+}
+
+// The custom coefficients the editors take: none yet, or in their ranges.
+bool coefficients_sound(const coeff& pt, const custitscoeff& its) {
+    const bool no_cvd = pt.a == 0.0 && pt.b == 0.0 && pt.c == 0.0;
+    return (no_cvd || cvd_in_range(pt.a, pt.b, pt.c)) && its_in_range(its.a4, its.b4, its.a8, its.b8);
+}
 
 }  // namespace
 
@@ -75,7 +118,7 @@ bool decode_tbl(const std::string& bytes, tbl_contents& out) {
     s.incr = r.f32();
     for (int16_t* v : {&s.r.from, &s.r.to, &s.min, &s.max}) *v = r.i16();
     for (int i = 0; i < 3; ++i) r.i16();
-    bool ok = (s.unit == 'C' || s.unit == 'F') && in(s.type, 0, 1) && is_increment(s.incr) && s.r.from <= s.r.to;
+    bool ok = (s.unit == 'C' || s.unit == 'F') && in(s.type, 0, 1) && is_increment(s.incr) && s.r.from < s.r.to;
 
     ok = dialogs::get_printset(r, c.printset, 20, 15) && ok;
 
@@ -102,7 +145,7 @@ bool decode_tbl(const std::string& bytes, tbl_contents& out) {
         ok = ok && std::isfinite(*v);
     }
     ok = dialogs::get_text(r, c.code, sizeof c.code) && ok;
-    ok = ok && c.code[0] != '\0' && r.ok();
+    ok = ok && c.code[0] != '\0' && r.ok() && coefficients_sound(c.custompt, c.customits);
     if (!ok) return false;
     out = c;  // the custom description stays the running one
 
@@ -118,6 +161,10 @@ int tbl_slot(const tbl_contents& c) {
 
 bool tbl_curve_fits(const tbl_contents& c, int slot) {
     const table& tb = slot_table(c, slot);
+    const bool custom = slot == cust;
+    if (!custom_slot_sound(c.custom, custom ? c.table_type : int16_t{-1})) return false;
+    if (!custom && c.table_type != table_type_of(tb.code, -1)) return false;
+    if (c.table_type == TYPE_PT_CUSTOM && !cvd_in_range(c.custompt.a, c.custompt.b, c.custompt.c)) return false;
     return tb.r0 > 0.0f && curve_fits(c.table_type, tb.tcr);
 }
 

@@ -32,7 +32,8 @@ std::string encode_tbl(const tbl_contents& c);
 
 // Fills out from bytes when they are a sound table file: the signature, at
 // least 271 bytes (the rest is ignored), every setting in its range, finite
-// numbers, terminated texts without control characters, valid base names.
+// numbers, custom coefficients the editors take, terminated texts without
+// control characters, valid base names.
 // False, out untouched, when not.
 bool decode_tbl(const std::string& bytes, tbl_contents& out);
 
@@ -41,8 +42,11 @@ bool decode_tbl(const std::string& bytes, tbl_contents& out);
 // neither does.
 int tbl_slot(const tbl_contents& c);
 
-// True when the file's curve can be bound for the table in slot: a positive
-// R0 and a table type whose equations take that table's TCR.
+// True when the file's curve can be bound for the table in slot and holds
+// only what the program could have written: the table type the table's
+// code gives (for the custom table, one it can have), equations that take
+// its TCR, and a custom table and coefficients within what the custom
+// editors and the catalogue take.
 bool tbl_curve_fits(const tbl_contents& c, int slot);
 
 // Reads bytes as a table file over the live state into c: what is wrong

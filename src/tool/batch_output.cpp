@@ -13,6 +13,7 @@ Output& BatchOutput::out() {
 }
 
 bool BatchOutput::open_file(const std::string& name) {
+    if (name == "-") return true;  // standard output, as for most tools
     if (!platform::open_disk_file(name, file_)) return false;
     to_file_ = true;
     out_.emplace(file_, LineEnd::lf, Charset::utf8, true);
@@ -31,7 +32,8 @@ std::string BatchOutput::finish() {
 
 void BatchOutput::finish_or_stop(const std::string& output) {
     std::string failed = finish();
-    if (!failed.empty()) stop_bad((output.empty() ? std::string("standard output") : output) + ": " + failed);
+    if (!failed.empty())
+        stop_bad((output.empty() || output == "-" ? std::string("standard output") : shown_arg(output)) + ": " + failed);
 }
 
 }  // namespace tool

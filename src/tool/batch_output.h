@@ -18,7 +18,7 @@ public:
 
     // Writes to the file name instead, created or emptied; before out() is
     // first called. False when it cannot (not a regular file, no such
-    // directory, no permission).
+    // directory, no permission). "-" is standard output.
     bool open_file(const std::string& name);
 
     Output& out();
@@ -27,7 +27,7 @@ public:
     // ("disk full", "write error"), and a file of ours is removed.
     std::string finish();
     // finish, and a failure stops the run naming the output (output: the
-    // --output name, "" for standard output).
+    // --output name, "" or "-" for standard output).
     void finish_or_stop(const std::string& output);
 
 private:

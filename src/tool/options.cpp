@@ -6,7 +6,9 @@
 #include <cstring>
 #include <ostream>
 
+#include "platform/charset.h"
 #include "platform/terminal.h"
+#include "tool/scan.h"
 
 namespace tool {
 
@@ -59,16 +61,9 @@ bool OptionScanner::peek(std::string& v) const {
 }
 
 bool parse_number(const std::string& s, double& v) {
-    const char* p = s.c_str();
-    while (*p == ' ' || *p == '\t') ++p;
-    // Plain decimal numbers only: no hexadecimal, infinity or NaN.
-    for (const char* q = p; *q; ++q)
-        if (std::strchr("xXiInN", *q)) return false;
-    char* end = nullptr;
-    errno = 0;
-    double x = std::strtod(p, &end);
-    if (end == p || !only_blanks(end) || errno == ERANGE || !std::isfinite(x)) return false;
-    v = x;
+    std::optional<double> x = read_number(s);
+    if (!x || !std::isfinite(*x)) return false;
+    v = *x;
     return true;
 }
 
@@ -96,6 +91,13 @@ bool parse_numbers(const std::string& s, size_t n, std::vector<double>& v) {
     }
     return v.size() == n;
 }
+
+Encoding arg_encoding() {
+    static const Encoding e = encoding_of(platform::locale_charset());
+    return e;
+}
+
+std::string shown_arg(std::string_view s) { return shown_text(s, arg_encoding(), arg_encoding()); }
 
 bool has_option(int argc, char** argv, const std::vector<std::string>& names) {
     for (int i = 1; i < argc; ++i) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tool/shown_text.h"
+
 namespace tool {
 
 class OptionScanner {
@@ -39,12 +41,20 @@ private:
     std::string current_, inline_value_;
 };
 
-// The number s holds, whole (blanks around it allowed); false when s holds
-// anything else, or a number out of range.
+// The number s holds, whole (blanks around it allowed; a decimal point or
+// a decimal comma, as read_number takes it); false when s holds anything
+// else, or a number out of range.
 bool parse_number(const std::string& s, double& v);
 bool parse_whole(const std::string& s, long& v);
-// Numbers separated by commas, exactly n of them.
+// Numbers separated by commas, exactly n of them (so each with a point).
 bool parse_numbers(const std::string& s, size_t n, std::vector<double>& v);
+
+// How the arguments and standard input are encoded: the locale's charset.
+Encoding arg_encoding();
+// An argument or a line of input as a message shows it, in the locale's
+// charset: control characters and bytes that are no character escaped,
+// and cut after SHOWN_MAX characters.
+std::string shown_arg(std::string_view s);
 
 // Whether any argument before "--" is one of these long options (also
 // written "--name=value").

@@ -53,9 +53,18 @@ void ConsoleOutput::emit(const char* text, size_t n) {
 StreamOutput::StreamOutput(platform::OutStream& stream, LineEnd line_end, Charset charset, bool buffered)
     : stream_(stream), line_end_(line_end), charset_(charset), buffered_(buffered) {
     if (buffered_) buf_.reserve(FLUSH_AT + 256);
+    stream_.set_stop_check([this] { return stop_now(); });
 }
 
-StreamOutput::~StreamOutput() { close(); }
+StreamOutput::~StreamOutput() {
+    close();
+    stream_.set_stop_check(nullptr);
+}
+
+bool StreamOutput::stop_now() {
+    if (!stopped_ && watching_ && escape_pressed()) stopped_ = true;
+    return stopped_;
+}
 
 void StreamOutput::fail(platform::OutStatus st) {
     if (status_ == platform::OutStatus::ok) status_ = st;
@@ -67,7 +76,11 @@ void StreamOutput::flush() {
     if (buf_.empty() || status_ != platform::OutStatus::ok) return;
     platform::OutStatus st = stream_.write(buf_.data(), buf_.size());
     buf_.clear();
-    if (st != platform::OutStatus::ok) fail(st);
+    if (st == platform::OutStatus::stopped) {
+        ended_ = true;  // Esc while the device took nothing: not a failure
+    } else if (st != platform::OutStatus::ok) {
+        fail(st);
+    }
 }
 
 bool StreamOutput::escape_pressed() {
@@ -77,9 +90,9 @@ bool StreamOutput::escape_pressed() {
 }
 
 void StreamOutput::emit(const char* text, size_t n) {
-    if (watching_ && escape_pressed()) {
-        // The job ends here: one line end, and the stream closed.
-        stopped_ = true;
+    if (stop_now()) {
+        // The job ends here: one line end if the device takes it at once,
+        // and the stream closed.
         buf_ = line_end_ == LineEnd::crlf ? "\r\n" : "\n";
         flush();
         close();
@@ -113,7 +126,8 @@ void StreamOutput::close() {
     platform::OutStatus st = stream_.close();
     // A spooler that ended early broke the pipe first; its own status says more.
     if (st == platform::OutStatus::spooler_failed && status_ == platform::OutStatus::gone) status_ = st;
-    if (st != platform::OutStatus::ok) fail(st);
+    // Stopped by Esc: a spooler still at work is left to finish.
+    if (st != platform::OutStatus::ok && st != platform::OutStatus::stopped) fail(st);
     ended_ = true;
 }
 

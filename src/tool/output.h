@@ -61,7 +61,9 @@ public:
 
     // Flushes and closes the stream; a failure of either is kept.
     void close() override;
-    // Whether Esc ends the job; other keys typed meanwhile are dropped.
+    // Whether Esc ends the job; other keys typed meanwhile are dropped. It
+    // is looked for before every piece and while the stream waits for a
+    // device or a spooler.
     void watch_escape(bool on) { watching_ = on; }
 
     bool stopped_by_escape() const { return stopped_; }
@@ -75,6 +77,8 @@ private:
     void flush();
     void fail(platform::OutStatus st);
     bool escape_pressed();
+    // The stream's stop check: once Esc is seen nothing waits any more.
+    bool stop_now();
 
     platform::OutStream& stream_;
     LineEnd line_end_;

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "tool/shown_text.h"
+
 namespace tool {
 
 namespace {
@@ -56,11 +58,8 @@ void put_json_string(Output& out, std::string_view s) {
         if (c == '"' || c == '\\') {
             q += '\\';
             q += c;
-        } else if (u < 0x20) {
-            static const char hex[] = "0123456789abcdef";
-            q += "\\u00";
-            q += hex[u >> 4];
-            q += hex[u & 15];
+        } else if (u < 0x20 || u == 0x7F) {
+            q += ' ';  // no control byte in a text field
         } else {
             q += c;
         }
@@ -91,19 +90,14 @@ RecordWriter::RecordWriter(Output& out, RecordFormat format, std::vector<std::st
     out_.put("\n");
 }
 
-void RecordWriter::put_field(std::string_view text) {
+void RecordWriter::put_field(std::string_view field) {
+    // No control byte in a text field: tabs and line ends in TSV included.
+    const std::string text = without_controls(field);
     if (format_ == RecordFormat::tsv) {
-        if (text.find_first_of("\t\r\n") == std::string_view::npos) {
-            out_.put(text);
-            return;
-        }
-        std::string s(text);
-        for (char& c : s)
-            if (c == '\t' || c == '\r' || c == '\n') c = ' ';
-        out_.put(s);
+        out_.put(text);
         return;
     }
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+    if (text.find_first_of(",\"") == std::string::npos) {
         out_.put(text);
         return;
     }

@@ -22,8 +22,8 @@ struct Field {
     bool number = false;
 };
 
-// CSV quotes a field holding a comma, quote or line end (quotes doubled);
-// TSV turns tabs and line ends inside a field into blanks.
+// CSV quotes a field holding a comma or quote (quotes doubled); control
+// bytes in a field (tabs and line ends too) become blanks.
 class RecordWriter {
 public:
     // Writes the header line (CSV, TSV) or opens the array (JSON).
@@ -43,8 +43,8 @@ private:
     bool first_ = true;
 };
 
-// A JSON string literal, quotes included. Text bytes from 0x80 up pass
-// as they are (the Output makes them UTF-8).
+// A JSON string literal, quotes included, control bytes as blanks. Text
+// bytes from 0x80 up pass as they are (the Output makes them UTF-8).
 void put_json_string(Output& out, std::string_view s);
 // A field as a JSON value (see Field).
 void put_json_value(Output& out, Field f);

@@ -1,6 +1,9 @@
 #include "watt/batch.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <optional>
 #include <ostream>
 
@@ -11,6 +14,7 @@
 #include "tool/batch_output.h"
 #include "tool/options.h"
 #include "tool/records.h"
+#include "tool/shown_text.h"
 #include "watt/calc.h"
 #include "watt/column.h"
 #include "watt/program.h"
@@ -45,7 +49,8 @@ Request parse(const std::vector<std::string>& args) {
     while (s.next()) {
         const std::string o = s.current();
         if (!s.is_option()) {
-            if (!q.file.empty()) usage("one worksheet only, not '" + q.file + "' and '" + o + "'");
+            if (!q.file.empty())
+                usage("one worksheet only, not '" + tool::shown_arg(q.file) + "' and '" + tool::shown_arg(o) + "'");
             q.file = o;
             continue;
         }
@@ -55,14 +60,14 @@ Request parse(const std::vector<std::string>& args) {
             continue;
         }
         if (o != "--color" && std::find(BATCH_OPTIONS.begin(), BATCH_OPTIONS.end(), o) == BATCH_OPTIONS.end())
-            usage("unknown option '" + o + "'");
+            usage("unknown option '" + tool::shown_arg(o) + "'");
         if (o == "--color" && !s.has_inline_value()) usage("--color takes its mode after '=': --color=MODE");
         std::string v;
         if (!s.value(v) || v.empty()) usage("option " + o + " needs a value");
         long n = 0;
         if (o == "--color") {
             // Taken as the screen takes it, and then of no use here.
-            if (!platform::parse_color_mode(v)) usage("unknown colour mode in '" + o + "=" + v + "'");
+            if (!platform::parse_color_mode(v)) usage("unknown colour mode in '" + o + "=" + tool::shown_arg(v) + "'");
         } else if (o == "--format") {
             q.format = v == "text" ? std::nullopt : tool::record_format(v);
             if (v != "text" && !q.format) usage("--format is text, csv, tsv or json");
@@ -86,49 +91,64 @@ void read_worksheet(const std::string& file) {
     std::string bytes, problem;
     if (!dialogs::read_batch_file(file, bytes, problem)) bad(problem);
     wat_contents c = live_wat();
-    if (!decode_wat(bytes, c)) bad(file + " is not a Heater Sizer file");
+    if (!decode_wat(bytes, c)) bad(tool::shown_arg(file) + " is not a Heater Sizer file");
     commit_wat(c);
 }
 
-// The screen's text of a cell without its padding, and a typed heat
-// without the parentheses that mark it.
-std::string cell_text(int row, int j) {
-    std::string s(tool::trim_blanks(cell(row, j)));
-    if (s.size() >= 2 && s.front() == '(' && s.back() == ')') s = s.substr(1, s.size() - 2);
-    return s;
+// The machine-readable form: one ASCII key a quantity, the same whatever
+// units the worksheet shows, its unit in the key: the program's stored
+// units, so values go out at the precision they are kept in.
+const char* const ROW_KEYS[NROWS] = {
+    "description",        "ambient_temp_f",  "initial_temp_f",   "final_temp_f",
+    "surface_area_ft2",   "config_factor",   "char_length_ft",   "air_velocity_ft_per_s",
+    "flow_length_ft",     "path_length_in",  "conductivity",     "cond_area_ft2",
+    "emissivity",         "mass_lb",         "specific_heat",    "latent_heat_btu_per_lb",
+    "time_h",             "heat_w",
+};
+
+const char* type_key(int type) {
+    switch (type) {
+    case TYPE_CONVECTION: return "convection";
+    case TYPE_CONDUCTION: return "conduction";
+    case TYPE_RADIATION: return "radiation";
+    case TYPE_PROCESS: return "process";
+    case TYPE_WARMUP: return "warmup";
+    default: return "";
+    }
 }
 
-// A row label without its colon and the blanks that align it on screen
-// ("Final temp, °F").
-std::string label(int row) {
-    std::string s;
-    for (const char* p = left_head(row); *p; ++p)
-        if (*p != ' ' || (!s.empty() && s.back() != ' ')) s += *p;
-    while (!s.empty() && (s.back() == ' ' || s.back() == ':')) s.pop_back();
-    return s;
+// A stored value in its shortest exact form: a value typed in (kept at
+// the precision of a float) as that float, a computed one as the double;
+// "" for a row without a value.
+std::string value_text(double v) {
+    if (v == BLANK || v == NOT_USED || !std::isfinite(v)) return "";
+    char s[40];
+    const auto f = static_cast<float>(v);
+    const std::to_chars_result r =
+        static_cast<double>(f) == v ? std::to_chars(s, s + sizeof s, f) : std::to_chars(s, s + sizeof s, v);
+    return std::string(s, r.ptr);
 }
+
+// A column's description whole, without its padding or control bytes.
+std::string description(int j) {
+    const col& c = column[j];
+    return tool::without_controls(tool::trim_blanks(std::string_view(c.desc, strnlen(c.desc, sizeof c.desc))));
+}
+
+std::string row_text(int r, int j) { return r == ROW_LABEL ? description(j) : value_text(column[j].vars[r]); }
 
 struct Total {
-    const char* name;
+    const char* key;
     double value;
 };
-std::vector<Total> totals() {
-    return {{"Steady state requirements", ssheat},
-            {"Warmup requirements", wuheat},
-            {"Total minimum requirements in watts", totalheat}};
-}
-std::string total_string(double v) {
-    char s[16];
-    total_text(v, s);
-    return std::string(tool::trim_blanks(s));
-}
+std::vector<Total> totals() { return {{"steady_state_w", ssheat}, {"warmup_w", wuheat}, {"total_w", totalheat}}; }
 
 bool typed_heat(int j) { return column[j].autocalc != 1 && column[j].vars[ROW_HEAT] != BLANK; }
 
 // The worksheet as the screen lays it out: a line per row, a field per
 // column, then the totals.
 void write_grid(tool::Output& out, tool::RecordFormat format) {
-    std::vector<std::string> names = {"Column"};
+    std::vector<std::string> names = {"quantity"};
     for (int j = 0; j < ncol; ++j) names.push_back(std::to_string(j + 1));
     tool::RecordWriter w(out, format, names);
     std::vector<std::string> texts(static_cast<size_t>(ncol) + 1);
@@ -137,61 +157,59 @@ void write_grid(tool::Output& out, tool::RecordFormat format) {
         for (size_t i = 0; i < texts.size(); ++i) fields[i] = {texts[i], numbers && i > 0};
         w.row(fields.data(), fields.size());
     };
-    texts[0] = "Type";
-    for (int j = 0; j < ncol; ++j) texts[static_cast<size_t>(j) + 1] = tool::trim_blanks(type_title(column[j].type));
+    texts[0] = "type";
+    for (int j = 0; j < ncol; ++j) texts[static_cast<size_t>(j) + 1] = type_key(column[j].type);
     line(false);
     for (int r = 0; r < NROWS; ++r) {
-        texts[0] = label(r);
-        for (int j = 0; j < ncol; ++j) texts[static_cast<size_t>(j) + 1] = cell_text(r, j);
+        texts[0] = ROW_KEYS[r];
+        for (int j = 0; j < ncol; ++j) texts[static_cast<size_t>(j) + 1] = row_text(r, j);
         line(r != ROW_LABEL);
     }
-    texts[0] = "Heat typed";
+    texts[0] = "heat_typed";
     for (int j = 0; j < ncol; ++j) texts[static_cast<size_t>(j) + 1] = typed_heat(j) ? "yes" : "no";
     line(false);
     for (const Total& t : totals()) {
         texts.assign(texts.size(), "");
-        texts[0] = t.name;
-        texts[1] = total_string(t.value);
+        texts[0] = t.key;
+        texts[1] = value_text(t.value);
         line(true);
     }
     w.finish();
 }
 
+// ASCII names of the units the worksheet shows on the screen.
+const char* const TEMP_UNITS[] = {"F", "C"};
+const char* const DIM_UNITS[] = {"ft", "in", "cm"};
+const char* const MASS_UNITS[] = {"lb", "kg"};
+const char* const TIME_UNITS[] = {"s", "min", "h"};
+const char* const VEL_UNITS[] = {"ft/s", "m/s", "mph"};
+
+const char* unit_name(const char* const* names, int n, int16_t sel) { return names[sel >= 0 && sel < n ? sel : 0]; }
+
 void write_json(tool::Output& out) {
     out.put("{\"worksheet\":");
     tool::put_json_string(out, std::string(dialogs::fileset.file) + ".WAT");
-    out.put(",\n\"units\":{\"temperature\":");
-    tool::put_json_string(out, tempname[tempunit & 1]);
-    out.put(",\"dimension\":");
-    tool::put_json_string(out, dimname[dimunit]);
-    out.put(",\"mass\":");
-    tool::put_json_string(out, massname[massunit & 1]);
-    out.put(",\"time\":");
-    tool::put_json_string(out, timename[timeunit]);
-    out.put(",\"velocity\":");
-    tool::put_json_string(out, velname[velunit]);
-    out.put("},\n\"columns\":[");
+    out.print(",\n\"display_units\":{\"temperature\":\"%s\",\"dimension\":\"%s\",\"mass\":\"%s\",\"time\":\"%s\","
+              "\"velocity\":\"%s\"}",
+              TEMP_UNITS[tempunit & 1], unit_name(DIM_UNITS, 3, dimunit), MASS_UNITS[massunit & 1],
+              unit_name(TIME_UNITS, 3, timeunit), unit_name(VEL_UNITS, 3, velunit));
+    out.put(",\n\"columns\":[");
     for (int j = 0; j < ncol; ++j) {
         const col& c = column[j];
-        out.print("%s\n{\"column\":%d,\"type\":", j ? "," : "", j + 1);
-        tool::put_json_string(out, tool::trim_blanks(type_title(c.type)));
+        out.print("%s\n{\"column\":%d,\"type\":\"%s\"", j ? "," : "", j + 1, type_key(c.type));
         for (int r = 0; r < NROWS; ++r) {
             if (r != ROW_LABEL && !type_uses_row(c.type, r)) continue;
-            out.put(",");
-            tool::put_json_string(out, label(r));
-            out.put(":");
-            tool::put_json_value(out, {cell_text(r, j), r != ROW_LABEL});
+            out.print(",\"%s\":", ROW_KEYS[r]);
+            tool::put_json_value(out, {row_text(r, j), r != ROW_LABEL});
         }
         out.put(typed_heat(j) ? ",\"heat_typed\":true}" : ",\"heat_typed\":false}");
     }
     out.put("\n],\n\"totals\":{");
     bool first = true;
     for (const Total& t : totals()) {
-        if (!first) out.put(",");
+        out.print("%s\"%s\":", first ? "" : ",", t.key);
         first = false;
-        tool::put_json_string(out, t.name);
-        out.put(":");
-        tool::put_json_value(out, {total_string(t.value), true});
+        tool::put_json_value(out, {value_text(t.value), true});
     }
     out.put("}}\n");
 }
@@ -204,8 +222,8 @@ void write_totals(tool::Output& out, std::optional<tool::RecordFormat> format) {
     std::vector<std::string> names;
     std::vector<std::string> texts;
     for (const Total& t : totals()) {
-        names.push_back(t.name);
-        texts.push_back(total_string(t.value));
+        names.push_back(t.key);
+        texts.push_back(value_text(t.value));
     }
     tool::RecordWriter w(out, *format, names);
     w.row({{texts[0], true}, {texts[1], true}, {texts[2], true}});
@@ -221,7 +239,7 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out) {
     if (q.width) dialogs::printset.chars = static_cast<int16_t>(*q.width);
 
     tool::BatchOutput dest(std_out, false);
-    if (!q.output.empty() && !dest.open_file(q.output)) bad("cannot write " + q.output);
+    if (!q.output.empty() && !dest.open_file(q.output)) bad("cannot write " + tool::shown_arg(q.output));
     tool::Output& out = dest.out();
     if (q.totals)
         write_totals(out, q.format);

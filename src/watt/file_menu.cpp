@@ -35,6 +35,7 @@ bool read_table(const char* name) {
     commit_wat(c);
     dialogs::check_stored_path(dialogs::fileset.path);
     dialogs::check_stored_path(dialogs::diskset.path);
+    dialogs::took_own_file(name);
     show_filename();
     return true;
 }
@@ -43,7 +44,7 @@ void file_menu() {
     put_msg("Save current data to disk or read back in.");
     static const dialogs::file_menu_layout menu = {
         22, 55, "{R}ead file\n{S}ave file\n{F}ilename (.WAT): @\nP{a}th:            @\n", true,
-        [](const char* name) { read_table(name); }, save_table, open_screen};
+        read_table, save_table, open_screen};
     dialogs::run_file_menu(menu);
 }
 

@@ -47,13 +47,13 @@ const char* const help_pages[HELP_TOPICS] = {
     "  {F2} Instructions  {F3} File   {F4} Columns   {F5} Print\n"
     "  {F6} Units         {F10} Exit\n"
     "\n"
-    "Six sample worksheets come with the program: see {Example 1}\n"
-    "to {Example 6}. Open them with F3 or on the command line."_cp,
+    "Eight sample worksheets come with the program; {Example 1} to\n"
+    "{Example 6} explain six of them. Open them with F3 or by name."_cp,
     // 2 File
     "{F3} opens the file menu.\n"
     "\n"
     "{Read file}   asks for a name and loads that worksheet in place\n"
-    "            of the one on screen.\n"
+    "            of the one on screen; saves then go back to it.\n"
     "{Save file}   writes the worksheet to its .WAT file; all the\n"
     "            columns, the totals, the units, the printer\n"
     "            settings and the print-to-disk name are kept.\n"
@@ -65,10 +65,10 @@ const char* const help_pages[HELP_TOPICS] = {
     "first. Saving over another existing file asks before it writes.\n"
     "A file that is not a worksheet is refused and nothing changes.\n"
     "\n"
-    "A worksheet named on the command line is loaded at start; give\n"
-    "the whole name, extension included:  {watt REFLOW.WAT}\n"
-    "A bare name not found in the current directory is looked for\n"
-    "where the data files are, so the examples open from anywhere.\n"
+    "A name for Read file while Path is the current directory, or\n"
+    "on the command line (the whole name:  {watt REFLOW.WAT}), is\n"
+    "looked for where the data files are when it is not there, so\n"
+    "the examples open from anywhere.\n"
     "{F10} warns when the worksheet has changed since it was saved."_cp,
     // 3 Columns
     "{F4} opens the column menu for the column under the bar.\n"
@@ -212,7 +212,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "with the device: through insulation, mounting studs, brackets,\n"
     "a base plate, cables.\n"
     "\n"
-    "    watts = conductivity x area x (final - ambient)\n"
+    "    watts = conductivity x area in sq ft x (final - ambient)\n"
     "            ÷ (path length in inches x 3.412)\n"
     "\n"
     "Rows: ambient and final temperature, conductive path length (or\n"
@@ -238,13 +238,15 @@ const char* const help_pages[HELP_TOPICS] = {
     "\n"
     "Rows: ambient and final temperature, surface area, emissivity.\n"
     "Pick the emissivity with F1 from the list of surfaces or type\n"
-    "it (0 to 1): polished metals are low (0.03 to 0.1), oxidised\n"
-    "metals, paints, glass and plastics high (0.8 to 0.96).\n"
+    "it (0 to 1): polished metals 0.03 to 0.21, oxidised metals 0.2\n"
+    "to 0.85, paints, glass and other non-metals 0.9 to 0.96.\n"
     "\n"
     "Radiation rises with the fourth power of the absolute\n"
-    "temperature: small at 150 °F, often the largest loss above\n"
-    "800 °F. It is negligible for an insulated surface. In a vacuum\n"
-    "it is the only loss besides conduction."_cp,
+    "temperature, and on a dark surface it counts even when warm:\n"
+    "at 150 °F in still air at 70 °F, one sq ft of it (0.9, a plate\n"
+    "1 ft high) loses 27 W by radiation and 22 W by convection.\n"
+    "It is small only for bright metal and under insulation; in a\n"
+    "vacuum it is the only loss besides conduction."_cp,
     // 12 Process heat
     "Process heat is the heat taken by material worked on by the\n"
     "device: a film to melt, a liquid flowing through, water to\n"
@@ -284,23 +286,24 @@ const char* const help_pages[HELP_TOPICS] = {
     // 14 Example 1
     "{Solder reflow plate}                file {REFLOW.WAT}\n"
     "A 12 x 12 x 0.5 in aluminium platen melts the solder paste on\n"
-    "one circuit board every 3 minutes. It must reach 450 °F from\n"
-    "70 °F in 20 minutes. Temperatures typed in column 1, then F4\n"
-    "Copy temperatures to all.\n"
+    "one board every 3 minutes and must reach 450 °F from 70 °F in\n"
+    "20 minutes, typed in column 1; F4 Copy temperatures to all.\n"
     "1 Warmup, Platen: mass 7.08 lb typed (72 cu in of 6061 at\n"
     "  169.8 lb/cu ft); specific heat 0.214 from the F1 list: 506 W.\n"
     "2 Convection, Top face: area 144 sq in by the F1 rectangle,\n"
     "  factor 1.29 (F1: plate facing up), length by F1 from area 144\n"
     "  and perimeter 48; no air flow: 186 W.\n"
-    "3 Conduction, 4 legs of stainless 304 (k 112 from the list),\n"
+    "3 Convection, Underside: F4 copy of column 2, factor 0.65 (F1:\n"
+    "  plate facing down): 93.7 W. The underside loses heat too.\n"
+    "4 Conduction, 4 legs of stainless 304 (k 112 from the list),\n"
     "  3/8 in across, 0.44 sq in typed, 2 in long: 19 W.\n"
-    "4 Radiation, Top face, oxidised aluminium 0.20 (list): 61 W.\n"
-    "5 Process, Board: 0.25 lb of epoxy laminate every 3 min: 186 W.\n"
-    "6 Process, Solder: 0.02 lb with its latent heat (list): 3.9 W.\n"
-    "  (Column 6 is a copy of column 5; move right to see it.)\n"
-    "Steady state 456 W, warmup 651 W: the total minimum is 651 W.\n"
-    "A 750-watt heater gives 15 % in hand: full power warms the\n"
-    "plate up, about 60 % holds it while the boards pass."_cp,
+    "5 Radiation, 2 faces: 288 sq in typed, oxidised aluminium 0.20\n"
+    "  (list): 122 W.\n"
+    "6 Process, Board: 0.25 lb of epoxy laminate every 3 min: 186 W.\n"
+    "7 Process, Solder: copy of 6, 0.02 lb with latent heat: 3.9 W.\n"
+    "Steady state 610 W, warmup 745 W: the total minimum is 745 W.\n"
+    "An 850-watt heater gives 14 % in hand: full power warms the\n"
+    "plate up, about 72 % holds it while the boards pass."_cp,
     // 15 Example 2
     "{Water distiller}                     file {DISTILL.WAT}\n"
     "A stainless kettle boils off one US gallon of tap water at\n"
@@ -319,7 +322,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "  BTU/lb from the lists, initial 60 °F typed, 240 min: 685 W.\n"
     "Steady state 824 W, warmup 153 W, total minimum 824 W.\n"
     "Boiling the water is 83 % of the need; the warmup is small, so\n"
-    "one element of about 900 watts runs at full power all the\n"
+    "a 1000-watt heater (21 % in hand) runs at full power all the\n"
     "time, and a thermostat only guards against boiling dry."_cp,
     // 16 Example 3
     "{Satellite lens}                         file {LENS.WAT}\n"
@@ -338,8 +341,8 @@ const char* const help_pages[HELP_TOPICS] = {
     "The losses during warmup are estimated as growing in step\n"
     "with the temperature. Radiation grows much faster (fourth\n"
     "power), so the real warmup loss is smaller and 20.9 W is on\n"
-    "the safe side. A 25-watt film heater on the lens rim, run by\n"
-    "a thermostat, holds 20 °C at about 40 % of its power."_cp,
+    "the safe side. A 25-watt heater (20 % in hand), a film on the\n"
+    "lens rim run by a thermostat, holds 20 °C at 38 % of its power."_cp,
     // 17 Example 4
     "{Outdoor instrument box}               file {OUTDOOR.WAT}\n"
     "A painted steel box, 12 x 10 x 6 in, stands in a 15 mile/hr\n"
@@ -357,9 +360,9 @@ const char* const help_pages[HELP_TOPICS] = {
     "5 Process: none.\n"
     "Steady state 238 W, warmup 238 W, total minimum 238 W.\n"
     "The box is light and the wind takes heat fast, so it reaches\n"
-    "40 °F long before the hour is out: the losses decide. Use\n"
-    "about 260 watts with a thermostat, or insulate the box: then\n"
-    "enter the insulation as conduction instead of convection."_cp,
+    "40 °F long before the hour is out: the losses decide. Use a\n"
+    "275-watt heater (15 % in hand) with a thermostat, or insulate\n"
+    "the box and enter the insulation as conduction instead."_cp,
     // 18 Example 5
     "{Liquid-crystal display}                   file {LCD.WAT}\n"
     "A 15.2 x 10.2 cm display in a vehicle must warm from -30 °C\n"
@@ -377,8 +380,8 @@ const char* const help_pages[HELP_TOPICS] = {
     "Steady state 10.4 W, warmup 11 W, total minimum 11 W.\n"
     "The gasket is the largest loss: a thicker or narrower gasket\n"
     "saves more than anything else. The back is taken as\n"
-    "insulated by the backlight. About 12 watts (0.5 watt per\n"
-    "square inch) does it; a temperature sensor on the glass\n"
+    "insulated by the backlight. A 13-watt heater (18 % in hand,\n"
+    "0.54 watt per square inch) does it; a sensor on the glass\n"
     "switches the heater off once the display is warm."_cp,
     // 19 Example 6
     "{Wax applicator}                          file {WAX.WAT}\n"
@@ -398,15 +401,14 @@ const char* const help_pages[HELP_TOPICS] = {
     "Steady state 172 W, warmup 164 W, total minimum 172 W.\n"
     "Here the running need is larger than the warmup: the heater\n"
     "is sized by the wax throughput. A 200-watt heater leaves\n"
-    "15 % in hand. Wax put in cold at start melts during warmup:\n"
+    "16 % in hand. Wax put in cold at start melts during warmup:\n"
     "add a process column for that charge if it matters."_cp,
     // 20 About Kavex
-    "{Kavex} (a placeholder name) stands here for the maker that\n"
-    "gives this program to its customers.\n"
-    "\n"
-    "Kavex designs and builds electric heaters and temperature\n"
+    "{Kavex} designs and builds electric heaters and temperature\n"
     "sensors for industry: for machines, instruments, laboratory\n"
     "and medical equipment, and for outdoor and aerospace use.\n"
+    "It gives this program to its customers and to anyone who\n"
+    "designs heated equipment.\n"
     "\n"
     "Write to:    Kavex Products, Inc., 1200 Foundry Road,\n"
     "             Millbrook, USA\n"
@@ -416,7 +418,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "The applications engineers will check a worksheet, suggest a\n"
     "heater and build prototypes."_cp,
     // 21 Kavex heaters
-    "Kavex heaters (placeholder product range):\n"
+    "Kavex heaters:\n"
     "\n"
     "- Flexible silicone-rubber and polyimide-film heaters, any\n"
     "  shape, with or without adhesive backing.\n"
@@ -450,11 +452,10 @@ const char* const help_pages[HELP_TOPICS] = {
     "  WATT2.DAT            surfaces: emissivity\n"
     "  REFLOW.WAT DISTILL.WAT LENS.WAT OUTDOOR.WAT LCD.WAT WAX.WAT\n"
     "                       the example worksheets\n"
+    "  PLATEN.WAT TANK.WAT  two more sample worksheets\n"
     "The program does not start without the two data files; it finds\n"
     "them in the current directory, along the PATH or where it was\n"
-    "installed.\n"
-    "\n"
-    "\"Kavex\" is a placeholder name for the maker."_cp,
+    "installed."_cp,
 };
 
 }  // namespace watt

@@ -1,6 +1,9 @@
 #include "watt/properties.h"
 
+#include <cmath>
+
 #include "platform/cp437.h"
+#include "tool/error_window.h"
 #include "tool/keys.h"
 #include "watt/column.h"
 #include "watt/lookup_row.h"
@@ -14,12 +17,21 @@ struct property {
     int row;  // where the value goes
     pick_list list;
     int16_t col::*index;
+    double most = HUGE_VAL;  // the largest value that means anything
+    const char* too_large = nullptr;
 };
 
 int property_row(int row, int c, const property& p) {
     lookup();
     int key;
-    if (!typed_or_f1(row, c, 'x', p.row, key)) return key;
+    const double before = column[c].vars[p.row];
+    if (!typed_or_f1(row, c, 'x', p.row, key)) {
+        if (column[c].vars[p.row] > p.most) {
+            column[c].vars[p.row] = before;
+            tool::error_msg(p.too_large);
+        }
+        return key;
+    }
     change = 1;
     put_msg("Use cursor keys or PageUp/PageDown. Press RETURN to select.");
     int16_t& index = column[c].*p.index;
@@ -58,7 +70,9 @@ int get_emissivity(int row, int c) {
         row, c,
         {ROW_EMISSIVITY,
          {6, " Select Emissivity ", "{Material                   Emissivity}", emiss, nemiss, show_emiss},
-         &col::index1});
+         &col::index1,
+         1.0,
+         " Emissivity is 0 to 1, not accepted"});
 }
 
 int get_latht(int row, int c) {

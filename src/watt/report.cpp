@@ -40,13 +40,17 @@ constexpr dialogs::print_layout LAYOUT = {
 };
 
 constexpr int ROWS_PER_BLOCK = 21;  // two heading rows, eighteen rows, a blank line
+// What a block takes on paper: a blank line and its twenty rows, then a
+// blank line where the page has room for it.
+constexpr int BLOCK_LINES = 21;
+constexpr int TOTAL_LINES = 4;
 
 void block(tool::Output& out, int f, int l) {
     for (int r = -2; r < NROWS; ++r) {
         out.print("\n%-22s", left_head(r));
         for (int j = f; j < l; ++j) out.print("%11s", cell(r, j));
     }
-    out.put("\n\n");
+    out.put("\n");
 }
 
 }  // namespace
@@ -79,12 +83,21 @@ void print_to_output(tool::Output& out, int dest) {
     const int b = (printset.chars - 22) / 11;
     out.print("Kavex Heater Wattage Estimation  %s.WAT\n", dialogs::fileset.file);
     int p = 3;
+    // The lines a page has used: the heading, or the line end after a form
+    // feed. The count p decides the layout; this one keeps every page
+    // within its length.
+    int used = 1;
     int f = 0;
     int l = 0;
     while (f < ncol && !out.ended()) {
-        while (printset.lines - ROWS_PER_BLOCK > p && f < ncol) {
+        while (printset.lines - ROWS_PER_BLOCK > p && used + BLOCK_LINES <= printset.lines && f < ncol) {
             l = f + b < ncol ? f + b : ncol;
             block(out, f, l);
+            used += BLOCK_LINES;
+            if (used < printset.lines) {
+                out.put("\n");
+                ++used;
+            }
             p += ROWS_PER_BLOCK;
             f = l;
         }
@@ -92,9 +105,10 @@ void print_to_output(tool::Output& out, int dest) {
             out.put("\f\n");
             new_page(out, dest);
             p = 0;
+            used = 1;
         }
     }
-    if (printset.lines - p < 6) {
+    if (printset.lines - p < 6 || used + TOTAL_LINES > printset.lines) {
         out.put("\f\n");
         new_page(out, dest);
     }

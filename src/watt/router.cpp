@@ -35,6 +35,9 @@ void scroll_left_by_one() {  // the view moves right: columns shift left
     conio::movetext(34, SCROLL_TOP, 80, SCROLL_BOTTOM, 22, SCROLL_TOP);
 }
 
+// What the message line says on a shaded row.
+const char* const SKIP = "Skip this variable.";
+
 // Whether print_col would draw both alike.
 bool same_shown(const col& a, const col& b) {
     return a.type == b.type && a.autocalc == b.autocalc && std::memcmp(a.desc, b.desc, sizeof a.desc) == 0 &&
@@ -51,7 +54,7 @@ void router() {
         const col was = column[c];
         int k = entry_handler(column[c].type)(r, c);
         remove_cursor(r, c);
-        put_msg("Skip this variable.");  // the message line cleared first
+        put_msg(SKIP);  // the message line cleared first
         closewindow();
         // A column left as it was needs only the row its field was edited in.
         if (same_shown(was, column[c])) print_cell(c, r);
@@ -91,7 +94,10 @@ void router() {
         }
 
         switch (k) {
-        case KEY_F2: help(); break;
+        case KEY_F2:
+            help();
+            put_msg(SKIP);  // a shaded row does not write its own again
+            break;
         case KEY_F3:
             file_menu();
             c = firstcol;
@@ -103,10 +109,13 @@ void router() {
             if (c < firstcol) c = firstcol;
             if (c > firstcol + 4) c = firstcol + 4;
             break;
-        case KEY_F5:
+        case KEY_F5: {
+            const worksheet_mark before;
             print_table();
             clear_msg();
+            if (before.altered()) anychange = 1;  // the print settings are saved with the worksheet
             break;
+        }
         case KEY_F6: {
             const worksheet_mark before;
             choose_units();

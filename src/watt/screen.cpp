@@ -13,6 +13,7 @@
 #include "tool/kbd.h"
 #include "tool/keys.h"
 #include "tool/putxy.h"
+#include "tool/shown_text.h"
 #include "watt/column.h"
 #include "watt/totals.h"
 #include "watt/units.h"
@@ -105,6 +106,9 @@ const char* cell(int row, int c) {
     if (v == BLANK || v == NOT_USED) return TEN_BLANKS;
     if (row == ROW_LABEL) {
         std::snprintf(buf, sizeof buf, "%-10.12s", k.desc);
+        // A control byte from a file shows as a blank, here and in print.
+        for (char* p = buf; *p; ++p)
+            if (tool::is_control(*p)) *p = ' ';
         return buf;
     }
     if (row == ROW_HEAT && k.autocalc != 1) {

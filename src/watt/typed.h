@@ -3,9 +3,10 @@
 
 namespace watt {
 
-// Converts a typed text by unit kind code, as convert does. A result that is
-// not a finite number (too large for its unit) is refused in an error window
-// and gives false; out is then left alone.
+// Converts a typed text by unit kind code, as convert does. Text that is
+// neither blank nor a number (" Not a number: 3kg"), and a result that is
+// not a finite number (too large for its unit), are refused in an error
+// window and give false; out is then left alone.
 bool typed_number(char code, const char* text, float& out);
 
 }  // namespace watt

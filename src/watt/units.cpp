@@ -96,11 +96,9 @@ void fill_unit_names() {
 void reset_units() { units = START_UNITS; }
 
 float convert(char code, const char* text) {
-    bool has_digit = false;
-    for (const char* p = text; *p; ++p)
-        if (std::isdigit(static_cast<unsigned char>(*p))) has_digit = true;
-    if (!has_digit) return -0.0f;
-    float typed = static_cast<float>(tool::scan_number(text));
+    std::optional<double> number = tool::read_number(text);
+    if (!number) return -0.0f;
+    auto typed = static_cast<float>(*number);
     auto v = static_cast<float>(to_stored(code, typed));
     if (code != 't' && code != 'x') v = std::fabs(v);
     return v;

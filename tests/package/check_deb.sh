@@ -18,7 +18,7 @@ for f in /usr/bin/watt /usr/bin/rtd \
          /usr/share/kavex/WATT1.DAT /usr/share/kavex/WATT2.DAT /usr/share/kavex/OHMTABLE.DAT \
          /usr/share/kavex/PLATEN.WAT /usr/share/kavex/TANK.WAT /usr/share/kavex/PT100.TBL /usr/share/kavex/PT100R0.TBL \
          /usr/share/man/man1/watt.1.gz /usr/share/man/man1/rtd.1.gz \
-         /usr/share/doc/kavex-calculators/copyright; do
+         /usr/share/doc/kavex-calculators/copyright /usr/share/doc/kavex-calculators/changelog.gz; do
     grep -qx "$f" "$out/contents" || { echo "not in the package: $f" >&2; status=1; }
 done
 # Nothing but what is installed for users: no tests, benchmarks or stage.
@@ -36,6 +36,14 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || { echo "no Maintainer" >&2; status=1; }
 field Depends | grep -q 'libc6' || { echo "Depends not computed: $(field Depends)" >&2; status=1; }
 field Description | grep -q 'Heater Sizer' || { echo "Description: $(field Description)" >&2; status=1; }
+
+# The changelog's latest entry is this version of this package.
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/kavex-calculators/changelog.gz | gzip -dc >"$out/changelog"
+head -n 1 "$out/changelog" | grep -q "^$(field Package) ($(field Version)) " ||
+    { echo "changelog: $(head -n 1 "$out/changelog")" >&2; status=1; }
+if command -v lintian >/dev/null 2>&1; then
+    lintian --fail-on error,warning "$deb" >"$out/lintian.log" 2>&1 || { cat "$out/lintian.log" >&2; status=1; }
+fi
 
 # The copyright file carries the licence text of LICENSE.
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/kavex-calculators/copyright >"$out/copyright"

@@ -1,5 +1,6 @@
 // Front ends for printer jobs, whose Esc poll takes every key already waiting.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "platform/headless.h"
@@ -25,4 +26,15 @@ public:
 
 private:
     int polls_;
+};
+
+// Keys that the job's poll sees only once when() holds (a device full, a
+// spooler at the end of its input).
+class KeysWhen : public platform::Headless {
+public:
+    KeysWhen(std::vector<int> keys, std::function<bool()> when) : Headless(std::move(keys)), when_(std::move(when)) {}
+    bool key_waiting() override { return when_() && Headless::key_waiting(); }
+
+private:
+    std::function<bool()> when_;
 };

@@ -1,6 +1,7 @@
 // The table program without its screen: command lines and what they write,
 // the same numbers as the screen's pages and files, custom curves, and the
 // usage errors with their exit status.
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -15,6 +16,7 @@
 #include "rtd/rtdpage.h"
 #include "rtd/table_print.h"
 #include "rtd_fixture.h"
+#include "tool/options.h"
 #include "tool/output.h"
 
 namespace {
@@ -26,12 +28,15 @@ struct RtdBatch : RtdScreen {
             return rtd::batch_main(args, out, err, in);
         });
     }
-    // The screen's pages from the first value to the last of the current
-    // settings, as left value → right value, both as the cells show them.
-    static std::map<std::string, std::string> screen_cells() {
-        std::map<std::string, std::string> cells;
+    // The screen's pages for the current settings, PgDn after PgDn as the
+    // command loop pages them, as left value → right value in the order of
+    // the left values, both as the cells show them.
+    static std::map<double, std::pair<std::string, std::string>> screen_cells() {
+        std::map<double, std::pair<std::string, std::string>> cells;
+        rtd::set_min_max();
         float first = rtd::curset.min, last = first;
-        while (first - 0.0001f <= rtd::curset.max) {
+        for (;;) {
+            rtd::set_min_max();
             tool::TextOutput page;
             rtd::print_page(page, rtd::curset, rtd::table_list[rtd::t], &first, &last, 0, 80, 2);
             std::istringstream lines(page.text);
@@ -39,10 +44,12 @@ struct RtdBatch : RtdScreen {
                 for (size_t at = 0; at + 16 <= l.size(); at += 20) {
                     std::istringstream cell(l.substr(at, 16));
                     std::string left, right;
-                    if (cell >> left >> right) cells[left] = right;
+                    if (cell >> left >> right) cells[std::stod(left)] = {left, right};
                 }
+            if (!(last < rtd::curset.max - 0.0001f)) break;
             first = last + rtd::curset.incr;
         }
+        rtd::set_min_max();
         return cells;
     }
 };
@@ -65,12 +72,6 @@ TEST_F(RtdBatch, CommandLinesAndWhatTheyWrite) {
         // Resistance on the left; the range stays one of temperatures.
         {{"--table", "P1", "--type", "rt", "--from", "0", "--to", "1", "--format", "csv"},
          "resistance_ohm,temperature_C\n100.0,0.000\n101.0,2.560\n"},
-        // Past 9999 Ω the screen leaves the cell blank: so do the files.
-        {{"--table", "P1", "--r0", "2600", "--from", "820", "--to", "850", "--step", "10", "--format", "csv"},
-         "temperature_C,resistance_ohm\n820.0,9922.887\n830.0,\n840.0,\n850.0,\n"},
-        {{"--table", "P1", "--r0", "2600", "--from", "820", "--to", "850", "--step", "10"},
-         "Kavex Table PX\n T (°C)   R  (Ω)    \n  820.0 9922.887\n" + std::string(16, ' ') + "\n" +
-             std::string(16, ' ') + "\n" + std::string(16, ' ') + "\n"},
         {{"--table", "P1", "--temperature", "100", "0", "-40"}, "138.5055\n100\n84.27065\n"},
         {{"--table", "P1", "--unit", "F", "--temperature", "212", "--temperature=32"}, "138.5055\n100\n"},
         {{"--table", "P1", "--resistance", "138.5055", "--format", "csv", "--digits", "4"},
@@ -88,43 +89,101 @@ TEST_F(RtdBatch, CommandLinesAndWhatTheyWrite) {
     }
 }
 
-TEST_F(RtdBatch, EveryRowOfAFullTableIsWhatTheScreenShows) {
-    struct Setting {
+TEST_F(RtdBatch, RowsWithoutAValueAndATableCutAtTheScreensLimitAreReported) {
+    // Past 9999 Ω the screen's pages end the table: so do the files, and
+    // standard error says so.
+    struct Case {
         std::vector<std::string> args;
-        size_t rows;
-    } settings[] = {
-        {{"--table", "P1", "--step", "0.1"}, 10501},  // −200 … 850 °C
-        {{"--table", "PK", "--unit", "F"}, 1891},     // −328 … 1562 °F
-        {{"--table", "P1", "--type", "rt", "--step", "0.1"}, 0},
+        std::string out, err;
+    } cases[] = {
+        {{"--table", "P1", "--r0", "2600", "--from", "820", "--to", "850", "--step", "10", "--format", "csv"},
+         "temperature_C,resistance_ohm\n820.0,9922.887\n",
+         "rtd: the table stops before 830.0 degrees C: the screen's pages show no resistance above 9999 ohms\n"},
+        {{"--table", "P1", "--r0", "2600", "--from", "820", "--to", "850", "--step", "10"},
+         "Kavex Table PX\n T (°C)   R  (Ω)    \n  820.0 9922.887\n",
+         "rtd: the table stops before 830.0 degrees C: the screen's pages show no resistance above 9999 ohms\n"},
+        // Rows the curve gives no value for are empty fields, and counted.
+        {{"--table", "P2", "--type", "rt", "--to", "-190", "--format", "csv"},
+         "resistance_ohm,temperature_C\n16.0,\n17.0,-199.991\n18.0,-197.714\n19.0,-195.432\n20.0,-193.147\n"
+         "21.0,-190.858\n22.0,-188.564\n",
+         "rtd: the row at 16.0 ohms is left empty: the curve gives no value for it\n"},
+        {{"--table", "PIS", "--its90", "1,1,1,1", "--from", "0", "--to", "10", "--step", "10"},
+         "Kavex Table PIX\n T (°C)   R  (Ω)    \n" + std::string(16, ' ') + "\n" + std::string(16, ' ') + "\n",
+         "rtd: 2 rows are left empty, the first at 0.0 degrees C: the curve gives no value for them\n"},
+        {{"--table", "P1", "--r0", "2600", "--type", "rt", "--from", "820", "--to", "850", "--step", "10",
+          "--format", "csv"},
+         "resistance_ohm,temperature_C\n9930.0,820.924\n9940.0,822.224\n9950.0,823.524\n9960.0,824.825\n"
+         "9970.0,826.127\n9980.0,827.429\n9990.0,828.732\n",
+         "rtd: the table stops before 10000.0 ohms: the screen's pages show no resistance above 9999 ohms\n"},
     };
-    for (Setting& s : settings) {
-        SCOPED_TRACE(s.args[1]);
-        s.args.insert(s.args.end(), {"--format", "csv"});
-        BatchResult r = rtd(s.args);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        BatchResult r = rtd(c.args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST_F(RtdBatch, EveryTableHoldsExactlyTheRowsOfTheScreensPages) {
+    // Every catalogue table, unit, direction and step, and ranges that do
+    // not start or end on a step.
+    std::vector<std::vector<std::string>> runs;
+    for (const char* code : {"P1", "P5", "PK", "P2", "P9", "PL", "PIS", "C1", "N1", "NK", "N2", "F1", "F2", "H1"})
+        for (const char* unit : {"C", "F"})
+            for (const char* type : {"tr", "rt"})
+                for (const char* step : {"0.1", "1", "10"})
+                    runs.push_back({"--table", code, "--unit", unit, "--type", type, "--step", step});
+    runs.push_back({"--table", "P1", "--from", "-55", "--to", "155", "--step", "10"});
+    runs.push_back({"--table", "P1", "--unit", "F", "--from", "-3", "--to", "97", "--step", "10", "--type", "rt"});
+    runs.push_back({"--table", "P1", "--r0", "2600", "--step", "10"});  // cut at 9999 ohms
+    size_t rows_seen = 0;
+    for (std::vector<std::string> args : runs) {
+        std::string line;
+        for (const std::string& a : args) line += a + " ";
+        SCOPED_TRACE(line);
+        args.insert(args.end(), {"--format", "csv", "--digits", "3"});
+        BatchResult r = rtd(args);
         ASSERT_EQ(r.status, 0) << r.err;
+        size_t blank_rows = 0;
+        for (size_t at = r.out.find(",\n"); at != std::string::npos; at = r.out.find(",\n", at + 1)) ++blank_rows;
+        if (blank_rows == 0)
+            EXPECT_TRUE(r.err.empty() || r.err.starts_with("rtd: the table stops")) << r.err;
+        else
+            EXPECT_NE(r.err.find(blank_rows == 1 ? "rtd: the row at " : "rows are left empty"), std::string::npos);
         // The batch run left its settings in force: the screen's pages for them.
-        const std::map<std::string, std::string> cells = screen_cells();
+        const auto cells = screen_cells();
         std::istringstream lines(r.out);
         std::string l;
         std::getline(lines, l);  // the header
+        auto cell = cells.begin();
         size_t rows = 0, blank = 0;
         for (; std::getline(lines, l); ++rows) {
             const std::string left = l.substr(0, l.find(','));
             const std::string right = l.substr(l.find(',') + 1);
-            auto it = cells.find(left);
-            if (right.empty()) {
-                EXPECT_TRUE(it == cells.end()) << left;
+            EXPECT_GE(std::stod(left), rtd::curset.min) << left;
+            EXPECT_LE(std::stod(left), rtd::curset.max) << left;
+            if (right.empty()) {  // a cell the pages leave blank
+                EXPECT_TRUE(cell == cells.end() || cell->first > std::stod(left)) << l;
+                // Only where a range end lies beyond the curve.
+                EXPECT_TRUE(cell == cells.begin() || cell == cells.end()) << l;
                 ++blank;
-            } else {
-                ASSERT_TRUE(it != cells.end()) << left;
-                EXPECT_EQ(right, it->second) << left;
+                continue;
             }
+            ASSERT_TRUE(cell != cells.end()) << "a row past the pages: " << l;
+            ASSERT_EQ(left, cell->second.first) << "a row the pages do not show: " << l;
+            EXPECT_EQ(right, cell->second.second) << left;
+            ++cell;
         }
-        if (s.rows) {
-            EXPECT_EQ(rows, s.rows);
-        }
-        EXPECT_EQ(rows - blank, cells.size());
+        EXPECT_TRUE(cell == cells.end()) << "a row of the pages left out: " << cell->second.first;
+        EXPECT_LE(blank, 12u);
+        rows_seen += rows;
+        // The text table has the same rows.
+        args.resize(args.size() - 4);
+        BatchResult text = rtd(args);
+        EXPECT_EQ(static_cast<size_t>(std::count(text.out.begin(), text.out.end(), '\n')), rows + 2);
     }
+    EXPECT_GT(rows_seen, 200000u);
 }
 
 TEST_F(RtdBatch, SingleColumnRowsKeepTheScreensLastDigit) {
@@ -203,9 +262,81 @@ TEST_F(RtdBatch, ValuesReadALineAtATime) {
     EXPECT_EQ(r.status, 1);
     // A refused value keeps its line, so answers stay beside their questions.
     EXPECT_EQ(r.out, "138.5055\n100\n\n\n84.27065\n");
-    EXPECT_EQ(r.err, "rtd: 2000: value is out of table range\nrtd: 'abc' is not a number\n");
+    EXPECT_EQ(r.err, "rtd: 2000: value is out of table range\nrtd: not a number: abc\n");
     r = rtd({"--table", "P1", "--resistance", "100", "-", "--format", "csv"}, "138.5055\n");
     EXPECT_EQ(r.out, "resistance_ohm,temperature_C\n100,0\n138.5055,100\n");
+}
+
+TEST_F(RtdBatch, ANumberIsReadAsTheScreensReadIt) {
+    // A decimal comma is a decimal point, in every number an option takes;
+    // the answer's question is written with the point.
+    EXPECT_EQ(rtd({"--table", "P1", "--temperature", "123,4", "123.4", "--format", "csv"}).out,
+              "temperature_C,resistance_ohm\n123.4,147.349\n123.4,147.349\n");
+    EXPECT_EQ(rtd({"--table", "P1", "--r0", "100,5", "--temperature", "0"}).out, "100.5\n");
+    EXPECT_EQ(rtd({"--table", "P1", "--step", "0,1", "--from", "0", "--to", "1", "--format", "csv"}).out.substr(0, 53),
+              "temperature_C,resistance_ohm\n0.0,100.000\n0.1,100.039\n");
+    for (const char* refused : {"3kg", "1,2,3", "1.5.0", "two", "0x10", "nan", "1 5"}) {
+        SCOPED_TRACE(refused);
+        BatchResult r = rtd({"--table", "P1", "--temperature", refused});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, "\n");
+        EXPECT_EQ(r.err, std::string("rtd: not a number: ") + refused + "\n");
+    }
+}
+
+TEST_F(RtdBatch, ARefusedConversionIsNeverAValue) {
+    // The ITS-90 deviations 1,1,1,1 give the equations' error value -1000.
+    BatchResult r = rtd({"--table", "PIS", "--its90", "1,1,1,1", "--temperature", "100", "--format", "json"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "[\n{\"temperature_C\":100,\"resistance_ohm\":null}\n]\n");
+    EXPECT_EQ(r.err, "rtd: 100: the curve gives no resistance for this temperature\n");
+
+    // No 8-character field here: a value beyond it is written whole.
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"--table", "P1", "--r0", "6000", "--temperature", "850"}, "23428.868\n"},
+        {{"--table", "P1", "--cvd", "0.0039083,-5.775e-7,0.05", "--temperature", "-100"}, "1000000060.339\n"},
+        {{"--table", "P1", "--r0", "6000", "--temperature", "850", "--format", "csv"},
+         "temperature_C,resistance_ohm\n850,23428.868\n"},
+        {{"--table", "P1", "--temperature", "0.001"}, "100.0004\n"},
+        {{"--table", "P1", "--resistance", "100.0001"}, "0\n"},  // quick calc's zero
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.out);
+        r = rtd(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+    }
+}
+
+TEST_F(RtdBatch, InputIsNeverEchoedRaw) {
+    // Escape sequences, control bytes and text past its length are shown
+    // escaped and cut, on standard error and in the output alike; text in
+    // the locale's charset stays itself where it can.
+    const bool utf8 = tool::arg_encoding() == tool::Encoding::utf8;
+    const std::string degrees = utf8 ? "25\xc2\xb0" : "25\\xc2\\xb0";
+    const std::string long_line(100000, '7');
+    BatchResult r = rtd({"--table", "P1", "--temperature", "-", "--format", "csv"},
+                        "\x1b]0;owned\x07\n1\x7f\n25\xc2\xb0\n" + long_line + "x\n");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err,
+              "rtd: not a number: \\x1b]0;owned\\x07\n"
+              "rtd: not a number: 1\\x7f\n"
+              "rtd: not a number: " + degrees + "\n"
+              "rtd: not a number: " + std::string(40, '7') + "...\n");
+    EXPECT_EQ(r.out, "temperature_C,resistance_ohm\n\\x1b]0;owned\\x07,\n1\\x7f,\n" + degrees + ",\n" +
+                         std::string(40, '7') + "...,\n");
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
+
+    r = rtd({"--table", "P\x1b[2J", "--from", "\x9b" "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "rtd: --from needs a whole number, not '\\x9b1'\n");
+    r = rtd({"--table", "P\x1b[2J"});
+    EXPECT_EQ(r.err, "rtd: no table P\\x1b[2J in the catalogue (rtd --list shows them)\n");
+    r = rtd({"--table", "P1", "--\x1b[2J"});
+    EXPECT_EQ(r.err, "rtd: unknown option '--\\x1b[2J' (see rtd --help)\n");
 }
 
 TEST_F(RtdBatch, CatalogueList) {
@@ -230,6 +361,9 @@ TEST_F(RtdBatch, OutputFile) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(file_text(file), "temperature_C,resistance_ohm\n0.0,100.000\n1.0,100.391\n");
+    r = rtd({"--table", "P1", "--from", "0", "--to", "1", "--format", "csv", "--output", "-"});
+    EXPECT_EQ(r.out, "temperature_C,resistance_ohm\n0.0,100.000\n1.0,100.391\n");
+    EXPECT_FALSE(std::filesystem::exists("-"));
     r = rtd({"--table", "P1", "--output", dir});  // a directory
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, std::string("rtd: cannot write ") + dir + "\n");
@@ -245,7 +379,7 @@ TEST_F(RtdBatch, UsageAndValueErrors) {
         {{"--format", "csv"}, 2, "rtd: no table: give --table CODE or a table file (see rtd --help)\n"},
         {{"--table", "P1", "--bogus"}, 2, "rtd: unknown option '--bogus' (see rtd --help)\n"},
         {{"--table", "P1", "--unit", "K"}, 2, "rtd: --unit is C or F (see rtd --help)\n"},
-        {{"--table", "P1", "--step", "0.5"}, 2, "rtd: --step is 0.1, 1 or 10 (see rtd --help)\n"},
+        {{"--table", "P1", "--step", "0.5"}, 1, "rtd: --step is 0.1, 1 or 10\n"},
         {{"--table", "P1", "--type", "x"}, 2, "rtd: --type is tr (temperature to resistance) or rt (see rtd --help)\n"},
         {{"--table", "P1", "--format", "xml"}, 2, "rtd: --format is text, csv, tsv or json (see rtd --help)\n"},
         {{"--table"}, 2, "rtd: option --table needs a value (see rtd --help)\n"},

@@ -165,6 +165,13 @@ TEST_F(WattScreen, F10WarnsAfterEveryStoredChangeAndOnlyThen) {
         {"column menu left with Esc", {KEY_F4, KEY_ESC}, false},
         {"display units changed", {KEY_F6, 't', 'c', KEY_ESC}, true},
         {"units menu left with Esc", {KEY_F6, KEY_ESC}, false},
+        // The printer and print-to-disk settings are saved with the worksheet.
+        {"lines per page changed", {KEY_F5, 'p', 'l', '4', '0', KEY_ENTER, KEY_ESC}, true},
+        {"lines per page typed as they were", {KEY_F5, 'p', 'l', '6', '6', KEY_ENTER, KEY_ESC}, false},
+        {"paper type changed", {KEY_F5, 'p', 't', 's', KEY_ESC}, true},
+        {"port changed", {KEY_F5, 'p', 'p', 'c', KEY_ESC}, true},
+        {"print-to-disk name changed", {KEY_F5, 'd', 'f', 'r', 'e', 'p', KEY_ENTER, KEY_ESC}, true},
+        {"printer menu left with Esc", {KEY_F5, 'p', KEY_ESC}, false},
         {"area calculator left with Esc", {KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_F1, KEY_ESC}, false},
         {"mass calculator left with Esc", {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
                                            KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_F1, KEY_ESC},

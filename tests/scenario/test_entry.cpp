@@ -225,6 +225,26 @@ TEST_F(Entry, NumberTooLargeIsRefused) {
     EXPECT_EQ(column[0].vars[watt::ROW_AMB], BLANK);
 }
 
+TEST_F(Entry, ANumberIsReadWholeOrRefused) {
+    // Warmup column: the time in minutes, stored in hours; 1,5 is not 1.
+    loop(downs(16) + typed("1,5"));
+    EXPECT_FLOAT_EQ(static_cast<float>(column[0].vars[watt::ROW_TIME]), 0.025f);
+    for (const char* refused : {"3kg", "3,5,0", "two", "1.5.0", "90 min"}) {
+        SCOPED_TRACE(refused);
+        loop(downs(16) + typed(refused));
+        EXPECT_NE(text(1, 16, 80).find(std::string(" Not a number: ") + refused + " "), std::string::npos);
+        loop(downs(16) + typed(refused) + std::vector<int>{KEY_ENTER});
+        EXPECT_FLOAT_EQ(static_cast<float>(column[0].vars[watt::ROW_TIME]), 0.025f);  // the old value kept
+        close_all_windows();
+    }
+    // A temperature alike.
+    column[0].vars[watt::ROW_AMB] = 70;
+    loop(downs(1) + typed("70,5"));
+    EXPECT_FLOAT_EQ(static_cast<float>(column[0].vars[watt::ROW_AMB]), 70.5f);
+    loop(downs(1) + typed("70F") + std::vector<int>{KEY_ENTER});
+    EXPECT_FLOAT_EQ(static_cast<float>(column[0].vars[watt::ROW_AMB]), 70.5f);
+}
+
 TEST_F(Entry, UnusedRowWaitsForOneKey) {
     loop(std::vector<int>{KEY_RIGHT} + downs(2) + std::vector<int>{'x'});
     EXPECT_EQ(cursor_line(), 6);

@@ -12,6 +12,7 @@
 #include <regex>
 #include <sstream>
 
+#include "../support/source_samples.h"
 #include "dialogs/filename.h"
 #include "dialogs/own_file.h"
 #include "platform/dos.h"
@@ -30,7 +31,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path SAMPLES = fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "samples";
+const fs::path SAMPLES = SOURCE_SAMPLES;
 
 // A key script, built from key codes and typed text.
 struct Script {
@@ -127,14 +128,17 @@ const Example examples[EXAMPLES] = {
                   {ROW_SAREA, calculator('r', {"12", "12"})},
                   {ROW_CONFIG, calculator('u', {})},
                   {ROW_CHARLEN, calculator('u', {"144", "48"})}});
+         s.then(copy_column());
+         s.key(KEY_RIGHT);
+         fill(s, {{ROW_LABEL, value("Underside")}, {ROW_CONFIG, calculator('d', {})}});
          s.key(KEY_RIGHT);
          fill(s, {{ROW_LABEL, value("4 legs")},
                   {ROW_PATHLEN, value("2")},
                   {ROW_CONDUCTIVITY, conduc_of("Stainless steel 304")},
                   {ROW_CAREA, value("0.44")}});
          s.key(KEY_RIGHT);
-         fill(s, {{ROW_LABEL, value("Top face")},
-                  {ROW_SAREA, calculator('r', {"12", "12"})},
+         fill(s, {{ROW_LABEL, value("2 faces")},
+                  {ROW_SAREA, value("288")},
                   {ROW_EMISSIVITY, emiss_of("Aluminium oxidized")}});
          s.key(KEY_RIGHT);
          fill(s, {{ROW_LABEL, value("Board")},
@@ -357,6 +361,16 @@ bool reads_as(double v, const std::string& figure) {
     return std::fabs(v - std::stod(figure)) <= unit / 2 + 1e-9;
 }
 
+// The margin the Total heat page asks to add to the total, in percent.
+int margin_rule() {
+    for (const char* page : help_pages) {
+        std::cmatch m;
+        if (std::regex_search(page, m, std::regex(R"(Add at least ([0-9]+) % to the\s+total)"))) return std::stoi(m[1]);
+    }
+    ADD_FAILURE() << "no page gives the margin";
+    return 0;
+}
+
 TEST_F(Examples, EveryExampleFileAgreesWithTheCalculationsAndItsPage) {
     // Opened by the bare name a user types, from a directory without them.
     const std::string here = platform::current_directory();
@@ -401,6 +415,15 @@ TEST_F(Examples, EveryExampleFileAgreesWithTheCalculationsAndItsPage) {
             for (const std::string& q : quoted) found = found || reads_as(total, q);
             EXPECT_TRUE(found) << "the page does not quote the total " << total;
         }
+
+        // The heater advised keeps the margin the instructions ask for,
+        // and the margin the page states is the one it gives.
+        std::smatch heater, in_hand;
+        ASSERT_TRUE(std::regex_search(page, heater, std::regex(R"(([0-9]+)-watt heater)")));
+        ASSERT_TRUE(std::regex_search(page, in_hand, std::regex(R"(([0-9]+) % in hand)")));
+        const double watts = std::stod(heater[1]);
+        EXPECT_GE(watts, totalheat * (1 + margin_rule() / 100.0)) << watts << "-watt heater";
+        EXPECT_EQ(std::stoi(in_hand[1]), std::lround(100 * (watts / totalheat - 1))) << watts << "-watt heater";
     }
     ASSERT_EQ(chdir(here.c_str()), 0);
     rmdir(away);

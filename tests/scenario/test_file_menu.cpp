@@ -131,18 +131,19 @@ TEST_F(FileMenu, ForeignAndDamagedFilesAreRefusedAndChangeNothing) {
     fs::create_directory(dir / "DIR.WAT");
     struct Case {
         const char* name;
-        const char* message;
+        const char* message;  // after the file's name when it starts with ":"
     } cases[] = {
         {"TABLE", "This file is not a Heater Sizer file "},
         {"EMPTY", "This file is not a Heater Sizer file "},
-        {"DIR", "Cannot open file "},
-        {"MISSING", "Cannot open file "},
+        {"DIR", ": not a regular file"},
+        {"MISSING", ": no such file"},
     };
     for (const Case& c : cases) {
         std::string path = (dir / (std::string(c.name) + ".WAT")).string();
         platform::Headless hl(std::vector<int>{});
         EXPECT_EQ(hl.run([&] { EXPECT_FALSE(watt::read_table(path.c_str())); }), -1);
-        EXPECT_TRUE(error_shown(c.message)) << c.name;
+        const std::string msg = c.message[0] == ':' ? "Cannot open file " + path + c.message : c.message;
+        EXPECT_TRUE(error_shown(msg)) << c.name;
         tool::close_all_windows();
         EXPECT_TRUE(state() == before) << c.name;
     }
@@ -173,15 +174,12 @@ TEST_F(FileMenu, AWorksheetNamedOnTheCommandLineIsReadAsTyped) {
     std::ofstream(dir / "oven.wat", std::ios::binary) << state();
     watt::reset_program();
 
-    static std::string arg;
-    arg = (dir / "oven.wat").string();
+    Argv args({"watt", (dir / "oven.wat").string()});
     platform::Headless hl(std::vector<int>{});
-    static char name[] = "watt";
-    static char* argv[] = {name, arg.data(), nullptr};
-    EXPECT_EQ(hl.run([] { watt::watt_main(2, argv); }), -1);
+    EXPECT_EQ(hl.run([&] { watt::watt_main(args.argc(), args.argv()); }), -1);
     EXPECT_EQ(watt::column[1].vars[watt::ROW_AMB], 55);
     EXPECT_EQ(text(68, 23, 12), "    OVEN.WAT");
-    EXPECT_EQ(std::string(dialogs::fileset.path), platform::current_directory());
+    EXPECT_EQ(std::string(dialogs::fileset.path), fs::canonical(dir).string());  // where it was read from
     EXPECT_EQ(watt::anychange, 0);
 }
 
@@ -223,9 +221,8 @@ TEST_F(FileMenu, AResetProgramEqualsAFreshStart) {
     const auto reset_change = watt::anychange;
 
     platform::Headless hl(std::vector<int>{});
-    static char name[] = "watt";
-    static char* argv[] = {name, nullptr};
-    ASSERT_EQ(hl.run([] { watt::watt_main(1, argv); }), -1);
+    Argv args({"watt"});
+    ASSERT_EQ(hl.run([&] { watt::watt_main(args.argc(), args.argv()); }), -1);
     EXPECT_TRUE(state() == reset);
     EXPECT_EQ(dialogs::new_file, reset_new_file);
     EXPECT_EQ(watt::anychange, reset_change);
@@ -242,15 +239,127 @@ TEST_F(FileMenu, ASampleNamedOnTheCommandLineOpensFromAnyDirectory) {
     } cases[] = {{"PLATEN.WAT", true}, {"platen.wat", true}, {"./PLATEN.WAT", false}, {"NOSUCH.WAT", false}};
     for (const Case& c : cases) {
         watt::reset_program();
-        static std::string arg;
-        arg = c.arg;
+        Argv args({"watt", c.arg});
         platform::Headless hl(std::vector<int>{});
-        static char name[] = "watt";
-        static char* argv[] = {name, arg.data(), nullptr};
-        EXPECT_EQ(hl.run([] { watt::watt_main(2, argv); }), -1);
+        EXPECT_EQ(hl.run([&] { watt::watt_main(args.argc(), args.argv()); }), -1);
         EXPECT_EQ(std::string(watt::column[0].desc) == "Platen", c.found) << c.arg;
-        EXPECT_EQ(error_shown("Cannot open file "), !c.found) << c.arg;
+        EXPECT_EQ(error_shown("Cannot open file " + std::string(c.arg) + ": no such file"), !c.found) << c.arg;
         tool::close_all_windows();
     }
     fs::current_path(back);
+}
+
+// A name typed for Read is taken only with a file that could be read, so
+// the next save never writes over the file that could not be.
+TEST_F(FileMenu, AFailedReadKeepsTheNameInForce) {
+    fill();
+    ASSERT_EQ(loop(keys({KEY_F3, 's'}, "oven", {KEY_ENTER})), -1);
+    std::ofstream(dir / "BAD.WAT", std::ios::binary) << "\x70\x18 damaged";
+    for (const char* typed : {"bad", "gone"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(loop(keys({KEY_F3, 'r'}, typed, {KEY_ENTER, KEY_ENTER})), -1);
+        EXPECT_STREQ(dialogs::fileset.file, "OVEN");
+        EXPECT_EQ(dialogs::new_file, 0);
+        EXPECT_EQ(text(68, 23, 12), "    OVEN.WAT");
+    }
+    // Named first with the Filename line, then a Read that fails: the same.
+    EXPECT_EQ(loop(keys({KEY_F3, 'f'}, "bad", {KEY_ENTER, KEY_F3, 'r', KEY_ESC, KEY_ENTER})), -1);
+    EXPECT_STREQ(dialogs::fileset.file, "OVEN");
+    EXPECT_EQ(dialogs::new_file, 0);
+
+    watt::column[1].vars[watt::ROW_AMB] = 75;
+    EXPECT_EQ(loop({KEY_F3, 's'}), -1);  // no question: back to OVEN.WAT
+    EXPECT_TRUE(contents(dir / "OVEN.WAT") == state());
+    EXPECT_EQ(contents(dir / "BAD.WAT"), "\x70\x18 damaged");
+    EXPECT_FALSE(fs::exists(dir / "GONE.WAT"));
+}
+
+// A copy saves back to itself, not to the name stored inside it, and its
+// stored path decides nothing.
+TEST_F(FileMenu, SavesGoBackToTheFileThatWasRead) {
+    fill();
+    std::strcpy(dialogs::fileset.file, "OVEN");
+    fs::create_directories(dir / "far" / "away");
+    std::strcpy(dialogs::fileset.path, (dir / "far" / "away").c_str());
+    const std::string original = state();
+    fs::create_directory(dir / "copies");
+    std::ofstream(dir / "copies" / "mine.wat", std::ios::binary) << original;
+    std::ofstream(dir / "copies" / "OVEN.WAT") << "another oven";
+    watt::reset_program();
+
+    Argv args({"watt", (dir / "copies" / "mine.wat").string()});
+    platform::Headless hl(std::vector<int>{});
+    ASSERT_EQ(hl.run([&] { watt::watt_main(args.argc(), args.argv()); }), -1);
+    EXPECT_EQ(text(68, 23, 12), "    MINE.WAT");
+    EXPECT_EQ(std::string(dialogs::fileset.path), fs::canonical(dir / "copies").string());
+
+    watt::column[1].vars[watt::ROW_AMB] = 85;
+    EXPECT_EQ(loop({KEY_F3, 's', 'w'}), -1);
+    EXPECT_TRUE(contents(dir / "copies" / "mine.wat") == state());
+    EXPECT_EQ(contents(dir / "copies" / "OVEN.WAT"), "another oven");
+    EXPECT_TRUE(fs::is_empty(dir / "far" / "away"));
+    EXPECT_FALSE(fs::exists(dir / "copies" / "MINE.WAT"));
+
+    // A name or a path taken in the dialogs leads away from the copy again.
+    EXPECT_EQ(loop(keys({KEY_F3, 'f'}, "next", {KEY_ENTER, KEY_F3, 's'})), -1);
+    EXPECT_TRUE(fs::exists(dir / "copies" / "NEXT.WAT"));
+}
+
+// Enter on the path shown keeps it whole, however long the current
+// directory that gave it; cut to the 65 characters of a typed path it
+// would name the parent.
+TEST_F(FileMenu, EnterInThePathDialogKeepsALongPath) {
+    const fs::path parent = dir / std::string(64 - dir.string().size() - 1, 'p');
+    fs::create_directory(parent);
+    for (size_t len : {66u, 67u, 68u}) {
+        SCOPED_TRACE(len);
+        const fs::path deep = parent / std::string(len - 65, 'd');
+        fs::create_directory(deep);
+        ASSERT_EQ(deep.string().size(), len);
+        std::strcpy(dialogs::fileset.path, deep.c_str());
+        EXPECT_EQ(loop({KEY_F3, 'a', KEY_ENTER, KEY_ESC}), -1);
+        EXPECT_EQ(std::string(dialogs::fileset.path), deep.string());
+        fs::remove(deep);
+    }
+}
+
+// Read finds a sample by its bare name, as the command line does, while the
+// path is the current directory; elsewhere a missing name is reported as
+// missing, with its name.
+TEST_F(FileMenu, ReadFindsTheSamplesFromTheCurrentDirectory) {
+    const fs::path back = fs::current_path();
+    fs::current_path(dir);
+    std::strcpy(dialogs::fileset.path, dir.c_str());
+    EXPECT_EQ(loop(keys({KEY_F3, 'r'}, "platen", {KEY_ENTER})), -1);
+    EXPECT_EQ(std::string(watt::column[0].desc), "Platen");
+    EXPECT_STREQ(dialogs::fileset.file, "PLATEN");
+    EXPECT_NE(std::string(dialogs::fileset.path), fs::canonical(dir).string());  // where the sample is
+
+    watt::reset_program();
+    fs::create_directory(dir / "work");
+    std::strcpy(dialogs::fileset.path, (dir / "work").c_str());
+    EXPECT_EQ(loop(keys({KEY_F3, 'r'}, "platen", {KEY_ENTER})), -1);
+    EXPECT_TRUE(error_shown("Cannot open file " + (dir / "work" / "PLATEN.WAT").string() + ": no such file"));
+    tool::close_all_windows();
+    EXPECT_STREQ(dialogs::fileset.file, "NONAME");
+    fs::current_path(back);
+}
+
+// The File and Print to Disk menus tell on their bottom line where their
+// path points, resolved, however long it is.
+TEST_F(FileMenu, TheMenusShowWhereTheirPathsPoint) {
+    fs::create_directory(dir / "sub");
+    std::strcpy(dialogs::fileset.path, (dir / "sub" / "..").c_str());
+    std::strcpy(dialogs::diskset.path, (dir / "sub" / ".." / "sub").c_str());
+    // 28 characters fit between the corners, with a blank either side.
+    auto shown = [](const std::string& s) { return " " + (s.size() <= 28 ? s : "\x11" + s.substr(s.size() - 27)) + " "; };
+    EXPECT_EQ(loop({KEY_F3}), -1);
+    EXPECT_NE(platform::Headless::row_text(7).find(shown(fs::canonical(dir).string() + "/NONAME.WAT")),
+              std::string::npos)
+        << platform::Headless::row_text(7);
+    tool::close_all_windows();
+    EXPECT_EQ(loop({KEY_F5, 'd'}), -1);
+    EXPECT_NE(platform::Headless::row_text(11).find(shown(fs::canonical(dir / "sub").string() + "/")),
+              std::string::npos)
+        << platform::Headless::row_text(11);
 }

@@ -128,6 +128,17 @@ TEST_F(WattHelp, EscRestoresTheScreenAndTheNextOpeningShowsTheSamePage) {
     EXPECT_EQ(text(2, row, 13), watt::help_labels[watt::HELP_TOPICS - 2]);
 }
 
+TEST_F(WattHelp, EscOnAShadedRowLeavesTheScreenAsItWas) {
+    const std::vector<int> to_shaded = {KEY_RIGHT, KEY_DOWN, KEY_DOWN};  // convection's initial temperature
+    EXPECT_EQ(loop(to_shaded), -1);
+    platform::Screen before;
+    std::memcpy(before, platform::video, sizeof before);
+    EXPECT_EQ(text(1, 24, 19), "Skip this variable.");
+    EXPECT_EQ(loop(with(with(to_shaded, KEY_F2, 1), KEY_ESC, 1)), -1);
+    EXPECT_EQ(nwind, 0);
+    EXPECT_TRUE(same_screen(before)) << platform::Headless::row_text(24);
+}
+
 struct RtdHelp : RtdScreen {
     void SetUp() override {
         RtdScreen::SetUp();

@@ -180,6 +180,17 @@ TEST_F(Lookups, PropertyRowTakesATypedValue) {
     }
 }
 
+TEST_F(Lookups, EmissivityAboveOneIsRefused) {
+    column[RADIATION].vars[ROW_EMISSIVITY] = 0.9;
+    EXPECT_EQ(run(get_emissivity, ROW_EMISSIVITY, RADIATION, typed("1.5", KEY_ENTER)), -1);  // the error waits
+    EXPECT_NE(text(1, 16, 80).find("Emissivity is 0 to 1, not accepted"), std::string::npos);
+    EXPECT_EQ(run(get_emissivity, ROW_EMISSIVITY, RADIATION, typed("1.5", KEY_ENTER) + std::vector<int>{KEY_ENTER}),
+              KEY_ENTER);
+    EXPECT_EQ(column[RADIATION].vars[ROW_EMISSIVITY], 0.9);
+    EXPECT_EQ(run(get_emissivity, ROW_EMISSIVITY, RADIATION, typed("1", KEY_ENTER)), KEY_ENTER);
+    EXPECT_EQ(column[RADIATION].vars[ROW_EMISSIVITY], 1.0);
+}
+
 TEST_F(Lookups, Prompts) {
     struct Case {
         int (*routine)(int, int);

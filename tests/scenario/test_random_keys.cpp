@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "../support/argv.h"
+#include "../support/mapped_ports.h"
 #include "platform/headless.h"
 #include "rtd/program.h"
 #include "tool/box.h"
@@ -45,16 +48,17 @@ std::vector<int> random_keys(unsigned seed, size_t n, bool with_exit) {
 
 struct RandomKeys : ::testing::Test {
     fs::path dir, back;
+    std::unique_ptr<MappedPorts> mapped;  // the keys may choose any port
     void SetUp() override {
         char tmpl[] = "/tmp/kavex_keys_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
         back = fs::current_path();
         fs::current_path(dir);  // whatever gets saved or printed lands here
-        setenv("KAVEX_LPT1", (dir / "printer").c_str(), 1);
+        mapped = std::make_unique<MappedPorts>(dir);
     }
     void TearDown() override {
-        unsetenv("KAVEX_LPT1");
+        mapped.reset();
         fs::current_path(back);
         fs::remove_all(dir);
         watt::reset_program();
@@ -65,24 +69,22 @@ struct RandomKeys : ::testing::Test {
 }  // namespace
 
 TEST_F(RandomKeys, WattTakesAnyKeys) {
-    static char name[] = "watt";
-    static char* argv[] = {name, nullptr};
+    Argv args({"watt"});
     for (unsigned seed = 1; seed <= 120; ++seed) {
         watt::reset_program();
         platform::Headless hl(random_keys(seed, 800, seed % 4 == 0));
-        int status = hl.run([] { watt::watt_main(1, argv); });
+        int status = hl.run([&] { watt::watt_main(args.argc(), args.argv()); });
         EXPECT_TRUE(status == -1 || status == 0) << "seed " << seed << " status " << status;
         close_all_windows();
     }
 }
 
 TEST_F(RandomKeys, RtdTakesAnyKeys) {
-    static char name[] = "rtd";
-    static char* argv[] = {name, nullptr};
+    Argv args({"rtd"});
     for (unsigned seed = 1; seed <= 120; ++seed) {
         rtd::reset_program();
         platform::Headless hl(random_keys(seed, 800, seed % 4 == 0));
-        int status = hl.run([] { rtd::rtd_main(1, argv); });
+        int status = hl.run([&] { rtd::rtd_main(args.argc(), args.argv()); });
         EXPECT_TRUE(status == -1 || status == 0) << "seed " << seed << " status " << status;
         close_all_windows();
     }

@@ -8,6 +8,7 @@
 #include "rtd/custom.h"
 #include "rtd/router.h"
 #include "rtd_fixture.h"
+#include "tool/scan.h"
 #include "tool/color.h"
 
 using namespace tool;
@@ -67,20 +68,30 @@ TEST_F(Custom, TheR0EntryTakesValuesFromPoint99To6000) {
 
     struct Case {
         const char* typed;
-        bool accepted;
-    } cases[] = {{"0.99", true},   {"6000", true},   {"250.5", true}, {"0.98", false}, {"6000.1", false},
-                 {"abc", false},   {"1e999", false}, {"-100", false}, {"nan", false}};
+        bool accepted, number;
+    } cases[] = {{"0.99", true, true},  {"6000", true, true},    {"250.5", true, true}, {"250,5", true, true},
+                 {"0.98", false, true}, {"6000.1", false, true}, {"1e999", false, true}, {"-100", false, true},
+                 {"abc", false, false}, {"nan", false, false},   {"250ohm", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         rtd::t = 0;
         rtd::table_list[rtd::cust] = {};
-        // After the entry the menu comes back, with the R0 now current.
-        EXPECT_EQ(menu(keys({'r', c.typed, KEY_ENTER})), -1);
+        // After the entry the menu comes back, with the R0 now current;
+        // text that is no number is refused in an error window first.
+        std::vector<int> script = keys({'r', c.typed, KEY_ENTER});
+        if (!c.number) {
+            EXPECT_EQ(menu(script), -1);
+            EXPECT_TRUE(shows(16, std::string(" Not a number: ") + c.typed));
+            close_all_windows();
+            script.push_back(KEY_ENTER);
+        }
+        EXPECT_EQ(menu(script), -1);
         EXPECT_EQ(nwind, 1);
         if (c.accepted) {
             EXPECT_EQ(rtd::t, rtd::cust);
-            EXPECT_EQ(custom().r0, static_cast<float>(std::atof(c.typed)));
-            EXPECT_EQ(menu_line(1), "R0°C:  "_cp + std::string(c.typed) + " Ω"_cp);
+            EXPECT_EQ(custom().r0, static_cast<float>(*tool::read_number(c.typed)));
+            const std::string shown = std::strcmp(c.typed, "250,5") == 0 ? "250.5" : c.typed;
+            EXPECT_EQ(menu_line(1), "R0°C:  "_cp + shown + " Ω"_cp);
         } else {
             EXPECT_EQ(rtd::t, 0);
             EXPECT_EQ(custom().r0, 0.0f);
@@ -237,17 +248,27 @@ TEST_F(Custom, CvdCoefficientsOnA1000OhmTable) {
     EXPECT_DOUBLE_EQ(rtd::custompt.a, 0.0);  // Esc in a fresh editor: the zeros stay zero
 }
 
-TEST_F(Custom, TextThatIsNoNumberReadsAsZeroInTheCvdEditor) {
+TEST_F(Custom, ABlankFieldReadsAsZeroInTheCvdEditorAndOtherTextIsRefused) {
     // C as 0 is allowed; A as 0 is not.
-    menu(cvd("0.0039083", "-5.775e-7", "abc"));
+    menu(keys({'c', 'c', "0,0039083", KEY_ENTER, "-5.775e-7", KEY_ENTER, KEY_BACKSPACE, KEY_ENTER}));
     EXPECT_EQ(rtd::table_type, rtd::TYPE_PT_CUSTOM);
+    EXPECT_DOUBLE_EQ(rtd::custompt.a, 0.0039083);
     EXPECT_EQ(rtd::custompt.c, 0.0);
     close_all_windows();
 
     rtd::reset_program();
     load(CATALOGUE);
     choose("PQ");
-    menu(cvd("abc", "-5.775e-7", "0"));
+    menu(cvd("0.0039083", "-5.775e-7", "abc"));
+    EXPECT_TRUE(shows(16, " Not a number: abc"));
+    close_all_windows();
+    std::vector<int> script = cvd("0.0039083", "-5.775e-7", "abc");
+    script.push_back(KEY_ENTER);
+    menu(script);
+    EXPECT_EQ(nwind, 3);  // back in the editor
+    EXPECT_EQ(rtd::table_type, rtd::TYPE_PT);
+    close_all_windows();
+    menu(keys({'c', 'c', KEY_BACKSPACE, KEY_ENTER, "-5.775e-7", KEY_ENTER, "0", KEY_ENTER}));
     EXPECT_TRUE(shows(14, "Values are out of range."));
     EXPECT_EQ(rtd::table_type, rtd::TYPE_PT);
 }
@@ -315,8 +336,15 @@ TEST_F(Custom, ItsCoefficientsOnACvdTableTakeItsR0) {
     EXPECT_EQ(status(), "R/T Table:  PIX   Platinum:        100 Ω at 0°C  Custom TCR"_cp);
 }
 
-TEST_F(Custom, TextThatIsNoNumberIsOutOfRangeInTheIts90Editor) {
-    for (const char* typed : {"abc", "nan", "inf", "1e999", "-", "1.5"}) {
+TEST_F(Custom, TextThatIsNoNumberIsRefusedInTheIts90Editor) {
+    for (const char* typed : {"abc", "nan", "inf", "-", "1e-3x"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(menu(its("0", typed, "0", "0")), -1);
+        EXPECT_TRUE(shows(16, std::string(" Not a number: ") + typed));
+        EXPECT_EQ(rtd::table_type, rtd::TYPE_PT);
+        close_all_windows();
+    }
+    for (const char* typed : {"1e999", "1.5"}) {
         SCOPED_TRACE(typed);
         EXPECT_EQ(menu(its("0", typed, "0", "0")), -1);
         EXPECT_EQ(trimmed(29, 15, 24), "Coefficients must be");

@@ -6,6 +6,8 @@
 #include <iterator>
 #include <string>
 
+#include "../support/source_samples.h"
+#include "../support/argv.h"
 #include "dialogs/filename.h"
 #include "dialogs/printer_settings.h"
 #include "platform/cp437.h"
@@ -142,7 +144,7 @@ TEST_F(RtdFile, ReadingBackRestoresEverythingAndShowsTheRangeFromItsStart) {
     std::strcpy(dialogs::diskset.file, "OUT");
     dialogs::diskset.format = 1;
     std::strcpy(dialogs::fileset.file, "SAVED");
-    char name[100];
+    char name[dialogs::FILENAME_SIZE];
     dialogs::make_filename(name);
     ASSERT_EQ(run({}, [&] { rtd::save_table(name); }), 0);
     const std::string saved = state();
@@ -189,20 +191,28 @@ TEST_F(RtdFile, ARangeWiderThanTheTablesIsNarrowed) {
     }
 }
 
-TEST_F(RtdFile, AnInvalidStoredPathBecomesTheCurrentDirectory) {
+// The table file's own path is where it was read from; a stored print path
+// that no longer names a directory becomes the current one.
+TEST_F(RtdFile, StoredPathsGiveWayToWhereTheFileIs) {
     rtd::tbl_contents f = rtd::live_tbl();
     std::strcpy(f.file.path, "/no/such/directory");
     std::strcpy(f.disk.path, dir.c_str());
     EXPECT_EQ(read(file_of(f, "PATHS.TBL"), {}), 0);
+    EXPECT_EQ(dialogs::fileset.path, fs::canonical(dir).string());
+    EXPECT_EQ(dialogs::diskset.path, dir);
+
+    std::strcpy(f.file.path, dir.c_str());
+    std::strcpy(f.disk.path, "/no/such/directory");
+    EXPECT_EQ(read(file_of(f, "PATHS.TBL"), {}), 0);
     char cwd[70];
     dialogs::current_path(cwd);
-    EXPECT_STREQ(dialogs::fileset.path, cwd);
-    EXPECT_EQ(dialogs::diskset.path, dir);
+    EXPECT_STREQ(dialogs::diskset.path, cwd);
 }
 
 TEST_F(RtdFile, ForeignAndDamagedFilesAreRefusedAndChangeNothing) {
     const char* const NOT_TABLE = "This file is not a table file ";
-    const char* const CANNOT_OPEN = "Cannot open file ";
+    const char* const NOT_PLAIN = ": not a regular file";  // the rest after the name
+    const char* const MISSING = ": no such file";
     const std::string good = state();
     spill(at("JUNK.TBL"), std::string(rtd::TBL_BYTES, 'x'));
     spill(at("EMPTY.TBL"), "");
@@ -215,15 +225,15 @@ TEST_F(RtdFile, ForeignAndDamagedFilesAreRefusedAndChangeNothing) {
         const char* name;
         const char* message;
     } cases[] = {{"JUNK.TBL", NOT_TABLE}, {"EMPTY.TBL", NOT_TABLE},     {"ONE.TBL", NOT_TABLE},
-                 {"SHORT.TBL", NOT_TABLE}, {"HUGE.TBL", NOT_TABLE},    {"DIR.TBL", CANNOT_OPEN},
-                 {"FIFO.TBL", CANNOT_OPEN}, {"MISSING.TBL", CANNOT_OPEN}, {"NONAME", CANNOT_OPEN}};
+                 {"SHORT.TBL", NOT_TABLE}, {"HUGE.TBL", NOT_TABLE},    {"DIR.TBL", NOT_PLAIN},
+                 {"FIFO.TBL", NOT_PLAIN},  {"MISSING.TBL", MISSING},    {"NONAME", MISSING}};
     rtd::curset.unit = 'F';
     rtd::set_min_max();
     const std::string before = state();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(read(at(c.name), {}), -1);  // the error window waits for Enter
-        EXPECT_TRUE(error_shown(c.message));
+        EXPECT_TRUE(error_shown(c.message[0] == ':' ? "Cannot open file " + at(c.name) + c.message : c.message));
         close_all_windows();
         EXPECT_EQ(read(at(c.name)), 0);
         EXPECT_EQ(state(), before);
@@ -263,17 +273,104 @@ TEST_F(RtdFile, ATableTheCatalogueDoesNotHoldIsRefusedAndTheProgramGoesOn) {
     }
 }
 
+// A name taken with the Filename line for a Read that fails is given up
+// again: the next save goes where the last one went, without a question.
+TEST_F(RtdFile, AFailedReadKeepsTheNameInForce) {
+    ASSERT_EQ(menu(keys({'s', "old", KEY_ENTER})), 0);
+    spill(at("BAD.TBL"), "\x70\x18 damaged");
+    for (const char* name : {"bad", "gone"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(menu(keys({'f', name, KEY_ENTER, 'r', KEY_ENTER})), 0);
+        EXPECT_STREQ(dialogs::fileset.file, "OLD");
+        EXPECT_EQ(dialogs::new_file, 0);
+    }
+    rtd::curset.unit = 'F';
+    EXPECT_EQ(menu({'s'}), 0);
+    EXPECT_EQ(slurp(at("OLD.TBL")), state());
+    EXPECT_EQ(slurp(at("BAD.TBL")), "\x70\x18 damaged");
+    EXPECT_FALSE(fs::exists(at("GONE.TBL")));
+}
+
+// A copy of a table file saves back to itself, whatever name it holds.
+TEST_F(RtdFile, SavesGoBackToTheFileThatWasRead) {
+    rtd::tbl_contents f = rtd::live_tbl();
+    std::strcpy(f.file.file, "PT100");
+    file_of(f, "MINE.TBL");
+    spill(at("PT100.TBL"), "another table");
+    EXPECT_EQ(menu(keys({'f', "mine", KEY_ENTER, 'r'})), 0);
+    EXPECT_STREQ(dialogs::fileset.file, "MINE");
+    rtd::curset.unit = 'F';
+    EXPECT_EQ(menu({'s', 'w'}), 0);
+    EXPECT_EQ(slurp(at("MINE.TBL")), state());
+    EXPECT_EQ(slurp(at("PT100.TBL")), "another table");
+}
+
+// A file holds only what the program could have written: the table type
+// its code gives, a custom table and coefficients the editors and the
+// catalogue checks take. The rest is refused as damaged, nothing changed.
+TEST_F(RtdFile, ValuesTheProgramCouldNotHaveWrittenAreRefused) {
+    struct Case {
+        const char* what;
+        const char* code;
+        int16_t type;
+        rtd::table custom;
+        bool read;
+    } cases[] = {
+        {"copper equations on P1", "P1", rtd::TYPE_CU, {}, false},
+        {"platinum equations on C1", "C1", rtd::TYPE_PT, {}, false},
+        {"copper equations on N1", "N1", rtd::TYPE_CU, {}, false},
+        {"ITS-90 on nickel-iron", "F1", rtd::TYPE_ITS, {}, false},
+        {"ITS-90 on P1", "P1", rtd::TYPE_ITS, {}, false},
+        {"custom CVD type on P1", "P1", rtd::TYPE_PT_CUSTOM, {}, false},
+        {"a new R0 on P1", "PX", rtd::TYPE_PT, {"PX", 500.0f, 0.00385f, -328, 1562, nullptr}, true},
+        {"a new R0 on the SPRT", "PIX", rtd::TYPE_ITS, {"PIX", 50.0f, 0.003928f, -308, 1220, nullptr}, true},
+        {"a new R0 on N1", "NX", rtd::TYPE_NI, {"NX", 120.0f, 0.00618f, -76, 356, nullptr}, true},
+        {"R0 7.8e31", "PX", rtd::TYPE_PT, {"PX", 7.8e31f, 0.00385f, -328, 1562, nullptr}, false},
+        {"R0 0.5", "PX", rtd::TYPE_PT, {"PX", 0.5f, 0.00385f, -328, 1562, nullptr}, false},
+        {"range to 17946 °F", "PX", rtd::TYPE_PT, {"PX", 100.0f, 0.00385f, -328, 17946, nullptr}, false},
+        {"a platinum TCR of 0.5", "PX", rtd::TYPE_PT, {"PX", 100.0f, 0.5f, -328, 1562, nullptr}, false},
+        {"copper equations on PX", "PX", rtd::TYPE_CU, {"PX", 100.0f, 0.00427f, -148, 500, nullptr}, false},
+        {"a custom code without X", "PZ", rtd::TYPE_PT, {"PZ", 100.0f, 0.00385f, -328, 1562, nullptr}, false},
+        {"custom CVD on another range", "PX", rtd::TYPE_PT_CUSTOM, {"PX", 100.0f, 0.0f, -328, 2000, nullptr}, false},
+        {"custom CVD under PIX", "PIX", rtd::TYPE_PT_CUSTOM, {"PIX", 100.0f, 0.0f, -309, 932, nullptr}, false},
+        {"custom CVD without coefficients", "PX", rtd::TYPE_PT_CUSTOM, {"PX", 100.0f, 0.0f, -328, 1562, nullptr},
+         false},
+        // Not in force, the custom table must still be one the program made.
+        {"a damaged custom table beside P1", "P1", rtd::TYPE_PT, {"PX", 7.8e31f, 0.00385f, -328, 1562, nullptr},
+         false},
+        {"an empty custom table with an R0", "P1", rtd::TYPE_PT, {"", 100.0f, 0.0f, 0, 0, nullptr}, false},
+    };
+    const std::string before = state();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rtd::tbl_contents f = rtd::live_tbl();
+        std::strcpy(f.code, c.code);
+        f.table_type = c.type;
+        f.custom = c.custom;
+        f.set.r = {0, 200};
+        const std::string name = file_of(f, "CASE.TBL");
+        EXPECT_EQ(read(name, {}), c.read ? 0 : -1);
+        if (c.read) {
+            EXPECT_STREQ(rtd::element, c.code);
+            rtd::reset_program();
+            load_shipped();
+            choose("P1");
+            in_dir();
+            continue;
+        }
+        EXPECT_TRUE(error_shown("This file is not a table file "));
+        close_all_windows();
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(rtd::t, 0);
+    }
+}
+
 // Starts the program as main does, with these arguments.
 int start(std::vector<std::string> args, const std::vector<int>& script) {
-    static std::vector<std::string> held;
-    static std::vector<char*> argv;
-    held = std::move(args);
-    held.insert(held.begin(), "rtd");
-    argv.clear();
-    for (std::string& a : held) argv.push_back(a.data());
-    argv.push_back(nullptr);
+    args.insert(args.begin(), "rtd");
+    Argv argv(std::move(args));
     platform::Headless hl(script);
-    return hl.run([] { rtd::rtd_main(static_cast<int>(argv.size() - 1), argv.data()); });
+    return hl.run([&] { rtd::rtd_main(argv.argc(), argv.argv()); });
 }
 
 TEST_F(RtdFile, AFileNamedOnTheCommandLineSkipsTheChooser) {
@@ -301,7 +398,7 @@ TEST_F(RtdFile, AFileNamedOnTheCommandLineSkipsTheChooser) {
     // Opened as typed: without its extension the name finds nothing.
     rtd::reset_program();
     EXPECT_EQ(start({name.substr(0, name.size() - 4)}, {}), -1);
-    EXPECT_TRUE(error_shown("Cannot open file "));
+    EXPECT_TRUE(error_shown("Cannot open file " + name.substr(0, name.size() - 4) + ": no such file"));
     EXPECT_EQ(start({name.substr(0, name.size() - 4)}, {KEY_ENTER}), -1);
     EXPECT_TRUE(shows(2, " Select Table "));
 }
@@ -350,7 +447,7 @@ struct Sample {
     int16_t from, to;
 };
 
-const fs::path SAMPLES = fs::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "samples";
+const fs::path SAMPLES = SOURCE_SAMPLES;
 
 TEST_F(RtdFile, TheSampleFilesAreWhatTheProgramMakes) {
     const Sample samples[] = {

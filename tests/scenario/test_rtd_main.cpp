@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/argv.h"
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "rtd/catalogue.h"
@@ -23,9 +24,8 @@ struct RtdMain : ::testing::Test {
     // Starts the program as main does and runs the keys; -1 when they ran out.
     static int start(const std::vector<int>& keys) {
         platform::Headless hl(keys);
-        static char name[] = "rtd";
-        static char* argv[] = {name, nullptr};
-        return hl.run([] { rtd::rtd_main(1, argv); });
+        Argv args({"rtd"});
+        return hl.run([&] { rtd::rtd_main(args.argc(), args.argv()); });
     }
     static std::string text(int col, int row, int len) { return platform::Headless::text(col, row, len); }
     static int attr(int col, int row) { return platform::Headless::attr(col, row); }

@@ -1,17 +1,26 @@
 // The table on paper and on disk: layouts, the printer job, its Esc stop and
 // paper pause, and the print-to-disk file.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "../support/mapped_ports.h"
+#include "../support/page_lines.h"
 #include "dialogs/filename.h"
 #include "dialogs/print_channel.h"
 #include "dialogs/printer_settings.h"
 #include "job_keys.h"
 #include "platform/cp437.h"
+#include "platform/out_stream.h"
 #include "rtd/print_menu.h"
 #include "rtd/table_print.h"
 #include "rtd_fixture.h"
@@ -24,6 +33,7 @@ namespace {
 
 struct RtdPrinting : RtdScreen {
     fs::path dir;
+    std::unique_ptr<MappedPorts> mapped;
     void SetUp() override {
         RtdScreen::SetUp();
         load_shipped();
@@ -32,10 +42,10 @@ struct RtdPrinting : RtdScreen {
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
         std::snprintf(dialogs::diskset.path, sizeof dialogs::diskset.path, "%s", dir.c_str());
-        setenv("KAVEX_LPT1", (dir / "lpt1").c_str(), 1);
+        mapped = std::make_unique<MappedPorts>(dir);
     }
     void TearDown() override {
-        unsetenv("KAVEX_LPT1");
+        mapped.reset();
         fs::remove_all(dir);
         RtdScreen::TearDown();
     }
@@ -104,6 +114,11 @@ TEST_F(RtdPrinting, PagesFollowTheSettings) {
         {132, 66, 'C', 0, 6, 50, 4, " -200.0   18.520"},
         {50, 30, 'F', 0, 2, 10, 95, "                "},  // from −330 °F: the two cells below −328 blank
         {20, 15, 'C', 1, 1, 10, 0, nullptr},  // R→T: pages of resistance; fewer than 21 lines still one block
+        {20, 16, 'C', 0, 1, 10, 0, nullptr},
+        {80, 20, 'C', 0, 4, 10, 0, nullptr},
+        {80, 21, 'C', 0, 4, 10, 0, nullptr},
+        {80, 31, 'C', 0, 4, 10, 0, nullptr},
+        {80, 32, 'C', 0, 4, 20, 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.chars) + "x" + std::to_string(c.lines) + c.unit);
@@ -117,8 +132,12 @@ TEST_F(RtdPrinting, PagesFollowTheSettings) {
         }
         EXPECT_GT(pages, 0);
         EXPECT_EQ(text.back(), '\f');
+        // Every page within its length: 15 lines hold the five heading
+        // lines and ten rows, without the empty line after them.
+        for (int got : page_lines(text)) EXPECT_LE(got, c.lines);
         auto lines = lines_of(text.substr(0, text.find('\f')));
-        ASSERT_EQ(lines.size(), 5u + static_cast<size_t>(c.rows) + static_cast<size_t>(c.rows) / 10);
+        const size_t gaps = c.lines == 15 ? 0 : static_cast<size_t>(c.rows) / 10;
+        ASSERT_EQ(lines.size(), 5u + static_cast<size_t>(c.rows) + gaps);
         EXPECT_EQ(lines[3].size(), 20 * c.columns);  // the headings, one a column
         EXPECT_EQ(lines[5].size(), 20 * c.columns - 4);
         if (c.first_cell) {
@@ -146,7 +165,9 @@ TEST_F(RtdPrinting, SingleColumnDiskFile) {
 TEST_F(RtdPrinting, PrinterFormatDiskFileReplacesAnOldOne) {
     table('F', 0, 1.0f, 32, 212);
     std::ofstream(dir / "NONAME.RTD") << std::string(100000, 'o');
-    rtd::print_to_disk();
+    EXPECT_EQ(run({'c'}, rtd::print_to_disk), 0);  // not written in this run: asked first
+    EXPECT_EQ(contents(dir / "NONAME.RTD"), std::string(100000, 'o'));
+    EXPECT_EQ(run({'w'}, rtd::print_to_disk), 0);
     std::string text = contents(dir / "NONAME.RTD");
     EXPECT_EQ(text.rfind("KAVEX RESISTANCE/TEMPERATURE TABLE\n", 0), 0u);
     EXPECT_NE(text.find(" P1 Platinum:     100 Ω at 0°C"), std::string::npos);
@@ -174,8 +195,8 @@ TEST_F(RtdPrinting, DiskFileThatCannotBeWrittenWhole) {
 
 TEST_F(RtdPrinting, DiskPathGoneOrNameTaken) {
     fs::create_directory(dir / "NONAME.RTD");  // a name that cannot be a file
-    EXPECT_EQ(run({}, rtd::print_to_disk), -1);
-    EXPECT_TRUE(shows(16, " Cannot open file"));
+    EXPECT_EQ(run({'w'}, rtd::print_to_disk), -1);
+    EXPECT_TRUE(shows(16, "Cannot open file " + (dir / "NONAME.RTD").string() + ": not a regular file"));
     fs::remove(dir / "NONAME.RTD");
     fs::remove_all(dir);
     EXPECT_EQ(run({}, rtd::print_to_disk), -1);
@@ -195,6 +216,41 @@ TEST_F(RtdPrinting, PrinterGetsCp437AndCrLf) {
     EXPECT_EQ(nwind, 0);  // the Esc notice is gone
 }
 
+TEST_F(RtdPrinting, ASpoolerGetsTheDiskFilesText) {
+    table('C', 1, 10.0f, 32, 212);
+    rtd::print_to_disk();
+    const std::string disk = contents(dir / "NONAME.RTD");
+    ASSERT_NE(disk.find(" R  (Ω)   T (°C)"), std::string::npos);
+    const std::string spooler = "|dd of=" + (dir / "spooled").string() + " status=none";
+    struct Case {
+        std::string port, charset;
+        std::string expected;
+    } cases[] = {
+        {spooler, "", disk},  // UTF-8, "\n" and form feeds
+        {spooler, "cp437", contents(dir / "lpt1")},
+        {(dir / "lpt1").string(), "utf-8", disk},
+        {(dir / "lpt1").string(), "UTF8", disk},
+    };
+    // What a plain file gets by default, for the raw spooler's case.
+    EXPECT_EQ(print_job({}), 0);
+    cases[1].expected = contents(dir / "lpt1");
+    ASSERT_NE(cases[1].expected.find("\r\n"), std::string::npos);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.port + " " + c.charset);
+        setenv("KAVEX_LPT1", c.port.c_str(), 1);
+        setenv("KAVEX_LPT1_CHARSET", c.charset.c_str(), 1);
+        EXPECT_EQ(print_job({}), 0);
+        EXPECT_EQ(contents(dir / (c.port[0] == '|' ? "spooled" : "lpt1")), c.expected);
+        EXPECT_EQ(nwind, 0);
+    }
+    // Anything else is said before the port is tried.
+    setenv("KAVEX_LPT1_CHARSET", "latin1", 1);
+    fs::remove(dir / "lpt1");
+    EXPECT_EQ(print_job({}), -1);
+    EXPECT_TRUE(shows(16, " KAVEX_LPT1_CHARSET must be cp437 or utf-8"));
+    EXPECT_FALSE(fs::exists(dir / "lpt1"));
+    unsetenv("KAVEX_LPT1_CHARSET");
+}
 
 TEST_F(RtdPrinting, EscStopsALongJobWithinOnePiece) {
     table('C', 0, 0.1f, -328, 1562);
@@ -217,6 +273,63 @@ TEST_F(RtdPrinting, EscStopsALongJobWithinOnePiece) {
     std::string full = contents(dir / "lpt1");
     EXPECT_GT(full.size(), 200000u);
     EXPECT_EQ(full.compare(0, text.size() - 2, text, 0, text.size() - 2), 0);
+}
+
+TEST_F(RtdPrinting, EscStopsAJobThatAFullDeviceHolds) {
+    table('C', 0, 0.1f, -328, 1562);
+    const fs::path fifo = dir / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);  // a device that takes nothing
+    ASSERT_GE(reader, 0);
+    const int size = fcntl(reader, F_SETPIPE_SZ, 4096);
+    ASSERT_GT(size, 0);
+    setenv("KAVEX_LPT1", fifo.c_str(), 1);
+    platform::port_timeout_ms = 3000;  // far longer than an Esc may take
+    // Esc once the job waits: every piece adds to the pipe, so two looks
+    // that find it as full as before come from the wait.
+    int before = -1;
+    KeysWhen keys({KEY_ESC}, [&] {
+        int queued = 0;
+        if (ioctl(reader, FIONREAD, &queued) != 0) return false;
+        const bool waiting = queued == before && queued > size / 2;
+        before = queued;
+        return waiting;
+    });
+    close_all_windows();
+    EXPECT_EQ(keys.run([] { dialogs::print_to_printer(rtd::print_to_output); }), 0);
+    EXPECT_EQ(keys.keys_left(), 0u);
+    EXPECT_EQ(nwind, 0);  // no " Printer not ready: printing stopped"
+    platform::port_timeout_ms = 5000;
+    close(reader);
+}
+
+TEST_F(RtdPrinting, EscStopsTheWaitForASpoolerThatRunsOn) {
+    table('C', 1, 10.0f, 32, 212);
+    rtd::print_to_disk();
+    // A spooler that takes the whole job, says so, and then runs on.
+    const fs::path script = dir / "slow";
+    std::ofstream(script) << "#!/bin/sh\ncat > \"$1\"\necho $$ > \"$2.new\" && mv \"$2.new\" \"$2\"\nexec sleep 30\n";
+    fs::permissions(script, fs::perms::owner_all);
+    setenv("KAVEX_LPT1", ("|" + script.string() + " " + (dir / "got").string() + " " + (dir / "pid").string()).c_str(), 1);
+    platform::spooler_wait_ms = 3000;
+    KeysWhen keys({KEY_ESC}, [&] { return fs::exists(dir / "pid"); });
+    close_all_windows();
+    EXPECT_EQ(keys.run([] { dialogs::print_to_printer(rtd::print_to_output); }), 0);
+    platform::spooler_wait_ms = 10000;
+    EXPECT_EQ(keys.keys_left(), 0u);
+    EXPECT_EQ(nwind, 0);  // no " Print spooler still busy"
+    EXPECT_EQ(contents(dir / "got"), contents(dir / "NONAME.RTD"));
+
+    // Left to finish, never killed; reaped once it ends, no later job needed.
+    pid_t pid = std::stoi(contents(dir / "pid"));
+    EXPECT_EQ(kill(pid, 0), 0);
+    kill(pid, SIGKILL);
+    bool reaped = false;
+    for (int i = 0; i < 500 && !reaped; ++i) {
+        reaped = kill(pid, 0) != 0 && errno == ESRCH;  // a zombie still answers
+        if (!reaped) usleep(10000);
+    }
+    EXPECT_TRUE(reaped);
 }
 
 TEST_F(RtdPrinting, SingleSheetsPauseBetweenPages) {

@@ -94,7 +94,7 @@ TEST_F(QuickCalc, OutOfRangeShowsTheMessageAndKeepsTheTexts) {
 }
 
 TEST_F(QuickCalc, ResistancesWithoutATemperatureInRangeAreRefused) {
-    // No number reads as 0 Ω; 1e999 is infinite; 391.1 Ω lies beyond the
+    // Text that is no number is refused; 1e999 is infinite; 391.1 Ω lies beyond the
     // curve; 390.5 Ω is on it but above 850 °C.
     for (const char* typed : {"0", "abc", "nan", "inf", "1e999", "-5", "391.1", "390.5"}) {
         SCOPED_TRACE(typed);
@@ -114,14 +114,36 @@ TEST_F(QuickCalc, TemperaturesAreCheckedAgainstTheTableRangeInTheUnitShown) {
     } cases[] = {
         {'C', "850", true},      {'C', "850.01", false}, {'C', "-200", true},     {'C', "-200.01", false},
         {'F', "1562", true},     {'F', "1562.1", false}, {'F', "-328", true},     {'F', "-328.1", false},
-        {'C', "1e999", false},   {'C', "-1e999", false}, {'C', "abc", true},      {'C', "nan", true},
+        {'C', "1e999", false},   {'C', "-1e999", false}, {'C', "abc", false},     {'C', "nan", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(1, c.unit) + " " + c.typed);
         rtd::curset.unit = c.unit;
         calc(keys({KEY_DOWN, c.typed, KEY_ENTER, KEY_ENTER}));
-        // Text that is no number is the value 0, inside the range.
         EXPECT_EQ(temperature(), c.accepted ? c.typed : (c.unit == 'C' ? "0" : "32"));
+        EXPECT_EQ(editing(), 1);
+        tool::close_all_windows();
+    }
+}
+
+TEST_F(QuickCalc, ANumberIsReadWholeOrRefused) {
+    // A decimal comma is a decimal point.
+    calc(keys({KEY_DOWN, "123,4", KEY_ENTER}));
+    EXPECT_EQ(temperature(), "123,4");
+    EXPECT_EQ(resistance(), "147.349");
+    calc(keys({"147,349", KEY_ENTER}));
+    EXPECT_EQ(temperature(), "123.3999");
+    // Anything else that is not a number keeps both texts and says so.
+    calc(keys({KEY_DOWN, KEY_BACKSPACE, KEY_ENTER}));
+    EXPECT_TRUE(shows(16, " No number typed"));
+    tool::close_all_windows();
+    for (const char* typed : {"3kg", "1,2,3", "1.2.3", "two", "1 5"}) {
+        SCOPED_TRACE(typed);
+        calc(keys({KEY_DOWN, typed, KEY_ENTER}));
+        EXPECT_TRUE(shows(16, std::string(" Not a number: ") + typed));
+        calc(keys({KEY_DOWN, typed, KEY_ENTER, KEY_ENTER}));
+        EXPECT_EQ(temperature(), "0");
+        EXPECT_EQ(resistance(), "100");
         EXPECT_EQ(editing(), 1);
         tool::close_all_windows();
     }

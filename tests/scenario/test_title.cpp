@@ -2,6 +2,7 @@
 // at a key, which is read and discarded.
 #include <gtest/gtest.h>
 
+#include "../support/argv.h"
 #include "platform/graphics.h"
 #include "platform/graphics_terminal.h"
 #include "platform/headless.h"
@@ -16,8 +17,7 @@ using platform::Rgb6;
 
 namespace {
 
-char name[] = "prog";
-char* argv[] = {name, nullptr};
+Argv args({"prog"});
 
 }  // namespace
 
@@ -26,7 +26,7 @@ TEST_F(WattScreen, TitleAnimatesThenGivesWayToTheWorksheetAndItsKeyIsDiscarded) 
     Headless hl({tool::KEY_F10}, platform::ColorMode::truecolor);
     hl.show_title();
     hl.hold_keys(300);  // the curve (98 ticks), the wait (50) and some pulsing
-    EXPECT_EQ(hl.run([] { watt::watt_main(1, argv); }), -1);
+    EXPECT_EQ(hl.run([] { watt::watt_main(args.argc(), args.argv()); }), -1);
     EXPECT_EQ(hl.graphics(), nullptr);
     EXPECT_NE(Headless::row_text(25).find("Heater Sizer"), std::string::npos);  // the worksheet's notice
 
@@ -46,7 +46,7 @@ TEST_F(WattScreen, AKeyDuringTheCurveStopsItAndSkipsThePulse) {
     Headless hl({'a'}, platform::ColorMode::truecolor);
     hl.show_title();
     hl.hold_keys(5);
-    hl.run([] { watt::watt_main(1, argv); });
+    hl.run([] { watt::watt_main(args.argc(), args.argv()); });
     const auto& frames = hl.graphics_frames();
     ASSERT_FALSE(frames.empty());
     EXPECT_LT(frames.size(), 10u);
@@ -57,7 +57,7 @@ TEST_F(WattScreen, OffVgaThePaletteIsNeverChanged) {
     Headless hl({'a'}, platform::ColorMode::ansi16);
     hl.show_title();
     hl.hold_keys(200);
-    hl.run([] { watt::watt_main(1, argv); });
+    hl.run([] { watt::watt_main(args.argc(), args.argv()); });
     ASSERT_FALSE(hl.graphics_frames().empty());
     for (const auto& f : hl.graphics_frames()) ASSERT_EQ(f.palette[4], (Rgb6{42, 0, 0}));
 }
@@ -65,7 +65,7 @@ TEST_F(WattScreen, OffVgaThePaletteIsNeverChanged) {
 TEST_F(WattScreen, WithoutGraphicsTheTextTitleWaitsForAKey) {
     Headless hl({}, platform::ColorMode::truecolor);
     hl.show_title(false);
-    EXPECT_EQ(hl.run([] { watt::watt_main(1, argv); }), -1);  // still waiting
+    EXPECT_EQ(hl.run([] { watt::watt_main(args.argc(), args.argv()); }), -1);  // still waiting
     EXPECT_EQ(text(4, 9, 1), "\xDA");
     EXPECT_EQ(text(37, 9, 7), " Kavex ");
     EXPECT_EQ(text(34, 16, 13), " Press a key ");
@@ -79,7 +79,7 @@ TEST_F(RtdScreen, TitleIsDrawnOnceWithoutAnimationThenTheMainScreen) {
     Headless hl({'x'}, platform::ColorMode::xterm256);  // x would be the exit command
     hl.show_title();
     hl.hold_keys(20);
-    EXPECT_EQ(hl.run([] { rtd::rtd_main(1, argv); }), -1);  // the chooser waits
+    EXPECT_EQ(hl.run([] { rtd::rtd_main(args.argc(), args.argv()); }), -1);  // the chooser waits
     ASSERT_FALSE(hl.graphics_frames().empty());
     for (const auto& f : hl.graphics_frames()) ASSERT_EQ(f.pixels_hash, hl.graphics_frames().front().pixels_hash);
     EXPECT_EQ(hl.graphics(), nullptr);

@@ -2,13 +2,17 @@
 // and the F5 menus with their limits.
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
+#include "../support/mapped_ports.h"
+#include "../support/page_lines.h"
 #include "dialogs/filename.h"
 #include "dialogs/print_channel.h"
 #include "dialogs/printer_settings.h"
 #include "job_keys.h"
 #include "platform/cp437.h"
+#include "platform/ports.h"
 #include "tool/box.h"
 #include "tool/output.h"
 #include "watt/report.h"
@@ -21,16 +25,17 @@ namespace {
 
 struct WattReport : WattScreen {
     fs::path dir;
+    std::unique_ptr<MappedPorts> mapped;
     void SetUp() override {
         WattScreen::SetUp();
         char tmpl[] = "/tmp/kavex_wattprint_XXXXXX";
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir = tmpl;
         std::snprintf(dialogs::diskset.path, sizeof dialogs::diskset.path, "%s", dir.c_str());
-        setenv("KAVEX_LPT1", (dir / "lpt1").c_str(), 1);
+        mapped = std::make_unique<MappedPorts>(dir);
     }
     void TearDown() override {
-        unsetenv("KAVEX_LPT1");
+        mapped.reset();
         fs::remove_all(dir);
         WattScreen::TearDown();
     }
@@ -92,6 +97,19 @@ TEST_F(WattReport, BlocksPagesAndTotals) {
         dialogs::printset.chars = static_cast<int16_t>(c.chars);
         dialogs::printset.lines = static_cast<int16_t>(c.lines);
         EXPECT_EQ(shape(report()), c.shape);
+    }
+}
+
+TEST_F(WattReport, NoPageHasMoreLinesThanSet) {
+    for (int lines : {30, 31, 41, 42, 43, 50, 51, 52, 53, 63, 64, 65, 66, 67, 70, 90, 999}) {
+        for (int n : {1, 5, 6, 11, 15, watt::MAXCOL}) {
+            SCOPED_TRACE(std::to_string(n) + " columns, " + std::to_string(lines) + " lines");
+            watt::reset_program();
+            columns(n);
+            dialogs::printset.chars = 50;
+            dialogs::printset.lines = static_cast<int16_t>(lines);
+            for (int got : page_lines(report())) EXPECT_LE(got, lines);
+        }
     }
 }
 
@@ -192,9 +210,12 @@ TEST_F(WattReport, PrintsToAPortMappedToAFileOrASpooler) {
     EXPECT_EQ(text.substr(text.size() - 3), "\f\r\n");
     EXPECT_EQ(tool::nwind, 0);
 
+    // A spooler gets what a disk file gets: UTF-8 with "\n".
     setenv("KAVEX_LPT1", ("|dd of=" + (dir / "spooled").string() + " status=none").c_str(), 1);
     EXPECT_EQ(loop({KEY_F5, 'p', 'b'}), -1);
-    EXPECT_EQ(contents(dir / "spooled"), text);
+    EXPECT_EQ(loop({KEY_F5, 'd', 'p'}), -1);
+    EXPECT_EQ(contents(dir / "spooled"), contents(dir / "NONAME.PRT"));
+    EXPECT_NE(contents(dir / "spooled").find("Ambient temp, °F:"), std::string::npos);
 }
 
 TEST_F(WattReport, PrinterFailuresAreClear) {
@@ -203,6 +224,7 @@ TEST_F(WattReport, PrinterFailuresAreClear) {
         const char* row14;  // the not-ready prompt, or "" for an error window
         const char* row16;
     } cases[] = {
+        {"", " Printer not ready", ""},  // the default device, not there
         {(dir / "no" / "dir" / "x").string(), " Printer not ready", ""},
         {dir.string(), " Printer not ready", ""},
         {"|no-such-spooler-kavex -d office", " Printer not ready", ""},
@@ -211,6 +233,8 @@ TEST_F(WattReport, PrinterFailuresAreClear) {
         {"|dd of=" + (dir / "no" / "x").string() + " status=none", "", " Print spooler failed with status 1: dd"},
     };
     ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const std::string devices = dir.string();
+    platform::device_root = devices.c_str();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.port);
         setenv("KAVEX_LPT1", c.port.c_str(), 1);
@@ -227,11 +251,21 @@ TEST_F(WattReport, PrinterFailuresAreClear) {
                 << platform::Headless::row_text(16);
         }
     }
+    platform::device_root = "/dev";
+    EXPECT_FALSE(fs::exists(dir / "lp0"));  // never made in the device's place
 }
 
 TEST_F(WattReport, PrintsToDisk) {
+    // A file this run did not write is written over only when the user says so.
     std::ofstream(dir / "NONAME.PRT") << "an old report";
+    for (int no : {int('c'), int(KEY_ESC)}) {
+        EXPECT_EQ(loop({KEY_F5, 'd', 'p', no}), -1);
+        EXPECT_EQ(contents(dir / "NONAME.PRT"), "an old report");
+    }
     EXPECT_EQ(loop({KEY_F5, 'd', 'p'}), -1);
+    EXPECT_EQ(text(25, 6, 12), "File exists:");
+    tool::close_all_windows();
+    EXPECT_EQ(loop({KEY_F5, 'd', 'p', 'w'}), -1);
     std::string text = contents(dir / "NONAME.PRT");
     // The screen's characters, in UTF-8 on disk.
     std::string cp437 = report();
@@ -240,7 +274,8 @@ TEST_F(WattReport, PrintsToDisk) {
     EXPECT_NE(text.find("Ambient temp, °F:"), std::string::npos);
     EXPECT_EQ(text.find('\r'), std::string::npos);
 
-    // Single sheets never pause on disk.
+    // Single sheets never pause on disk; a file written in this run is
+    // written over without a question.
     dialogs::printset.paper = 0;
     watt::column[5] = watt::column[0];
     columns(12);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/argv.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "tool/color.h"
@@ -23,9 +24,8 @@ protected:
     // status, or -1 when the keys ran out.
     int start(const std::vector<int>& keys, platform::ColorMode mode = platform::ColorMode::truecolor) {
         platform::Headless hl(keys, mode);
-        static char name[] = "watt";
-        static char* argv[] = {name, nullptr};
-        return hl.run([] { watt::watt_main(1, argv); });
+        Argv args({"watt"});
+        return hl.run([&] { watt::watt_main(args.argc(), args.argv()); });
     }
 
     // Runs the command loop over a worksheet the test has set up.

@@ -1,7 +1,9 @@
 // Every test starts from the toolkit as a fresh program finds it, whatever
-// the test before it left behind (number rule, windows, screen).
+// the test before it left behind (number rule, windows, screen), and none
+// may open a real device.
 #include <gtest/gtest.h>
 
+#include "dev_watch.h"
 #include "tool/toolkit.h"
 
 namespace {
@@ -15,5 +17,6 @@ struct FreshToolkit : ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshToolkit);
+    dev_watch::install();
     return RUN_ALL_TESTS();
 }

@@ -119,7 +119,7 @@ TEST_F(FileNames, FullNameAndShortPath) {
     };
     for (const Case& c : cases) {
         std::strcpy(fileset.path, c.path);
-        char full[100];
+        char full[FILENAME_SIZE];
         make_filename(full);
         EXPECT_STREQ(full, c.full);
         char shown[15];

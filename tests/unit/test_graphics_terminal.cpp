@@ -3,6 +3,7 @@
 #include "platform/graphics_terminal.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <string>
@@ -30,6 +31,7 @@ TEST(GraphicsDetection, RepliesAreTakenOutOfTheInput) {
         {"\x1b_Gi=31;ENOTSUPPORTED\x1b\\\x1b[?1;2c", true, false, false, false, 0, 0, ""},
         {"q\x1b[A\x1b[?62;4c", true, true, false, false, 0, 0, "q\x1b[A"},          // keys typed meanwhile
         {"", false, false, false, false, 0, 0, ""},                                  // no answer
+        {"\x1b[6;99999999999999999999;8t", false, false, false, false, 8, 0, ""},   // a size past any screen
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.input)));
@@ -271,18 +273,36 @@ TEST(Images, KittyImageIsChunkedZlibRgb) {
     EXPECT_TRUE(s.ends_with("\x1b\\"));
     EXPECT_LT(s.size(), 20000u);  // a black screen is almost nothing
 
-    // deflate with fixed codes: "aaaaaa" is a literal then a run of 5 at distance 1... here 3
-    std::vector<uint8_t> z = zlib_compress({'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c'}, 0);
-    EXPECT_EQ(z[0], 0x78);
-    EXPECT_EQ(z[1], 0x01);
-    // adler-32 of "abcabcabc"
-    uint32_t a = 1, b = 0;
-    for (char c : std::string("abcabcabc")) {
-        a = (a + static_cast<uint8_t>(c)) % 65521;
-        b = (b + a) % 65521;
-    }
-    uint32_t tail = static_cast<uint32_t>(z[z.size() - 4]) << 24 | static_cast<uint32_t>(z[z.size() - 3]) << 16 |
-                    static_cast<uint32_t>(z[z.size() - 2]) << 8 | z[z.size() - 1];
-    EXPECT_EQ(tail, b << 16 | a);
     EXPECT_EQ(base64({'M', 'a', 'n', 'M'}), "TWFuTQ==");
+}
+
+// zlib itself decodes what the encoder makes: runs at both distances, the
+// longest match, every byte value, and no input at all.
+TEST(Images, ZlibStreamsInflateToTheirInput) {
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> data;
+        size_t stride;
+    };
+    std::vector<Case> cases = {{"empty", {}, 0}, {"one byte", {0x2a}, 0}, {"repeats", {'a', 'b', 'c', 'a', 'b', 'c', 'a', 'b', 'c'}, 0}};
+    std::vector<uint8_t> all(512);
+    for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<uint8_t>(i * 7);
+    cases.push_back({"every byte value", all, 0});
+    cases.push_back({"flat, runs past 258", std::vector<uint8_t>(3 * 1000, 0x55), 30});
+    std::vector<uint8_t> rows(640 * 3 * 40);
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = static_cast<uint8_t>((i % 1920) / 60 * 37);
+    cases.push_back({"rows that repeat the row above", rows, 640 * 3});
+    std::vector<uint8_t> noise(70000);
+    uint32_t x = 12345;
+    for (uint8_t& b : noise) b = static_cast<uint8_t>((x = x * 1103515245 + 12345) >> 16);
+    cases.push_back({"noise, distances beyond 32768", noise, 40000});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> z = zlib_compress(c.data, c.stride);
+        std::vector<uint8_t> back(c.data.size() + 1);
+        uLongf n = back.size();
+        ASSERT_EQ(uncompress(back.data(), &n, z.data(), z.size()), Z_OK);
+        back.resize(n);
+        EXPECT_EQ(back, c.data);
+    }
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +33,8 @@ struct Ports : ::testing::Test {
         platform::release_port();
         unsetenv("KAVEX_LPT1");
         platform::port_timeout_ms = 5000;
+        platform::spooler_wait_ms = 10000;
+        platform::device_root = "/dev";
         fs::remove_all(dir);
     }
     static void map_lpt1(const std::string& to) { setenv("KAVEX_LPT1", to.c_str(), 1); }
@@ -72,6 +76,36 @@ TEST_F(Ports, DefaultsAndVariables) {
     unsetenv("KAVEX_COM2");
 }
 
+TEST_F(Ports, EachKindOfPortGetsItsCharacterSet) {
+    using platform::PortCharset;
+    struct Case {
+        const char* target;
+        const char* charset;  // KAVEX_LPT1_CHARSET, "" for none
+        PortCharset expected;
+    } cases[] = {
+        {"|lp -d office", "", PortCharset::utf8},
+        {"/tmp/x.prn", "", PortCharset::cp437},
+        {"", "", PortCharset::cp437},  // the device
+        {"|lp -d raw", "cp437", PortCharset::cp437},
+        {"/tmp/x.prn", "utf-8", PortCharset::utf8},
+        {"/tmp/x.prn", "UTF8", PortCharset::utf8},
+        {"|lp", "latin1", PortCharset::invalid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.target) + " " + c.charset);
+        map_lpt1(c.target);
+        setenv("KAVEX_LPT1_CHARSET", c.charset, 1);
+        EXPECT_EQ(platform::port_charset(0), c.expected);
+    }
+    unsetenv("KAVEX_LPT1_CHARSET");
+    unsetenv("KAVEX_LPT1");
+    EXPECT_EQ(platform::charset_variable(3), "KAVEX_COM2_CHARSET");
+    setenv("KAVEX_COM2_CHARSET", "utf-8", 1);
+    EXPECT_EQ(platform::port_charset(3), PortCharset::utf8);  // each port its own
+    EXPECT_EQ(platform::port_charset(0), PortCharset::cp437);
+    unsetenv("KAVEX_COM2_CHARSET");
+}
+
 TEST_F(Ports, Readiness) {
     struct Case {
         std::string target;
@@ -92,6 +126,48 @@ TEST_F(Ports, Readiness) {
     }
     // Nothing was made by asking.
     EXPECT_FALSE(fs::exists(dir / "new.prn"));
+}
+
+TEST_F(Ports, ADeviceIsNeverMadeOrWrittenAsAPlainFile) {
+    const std::string root = (dir / "dev").string();
+    fs::create_directory(root);
+    platform::device_root = root.c_str();
+    std::ofstream(root + "/lp1") << "left by someone";
+    fs::create_directory(root + "/ttyS1");
+    struct Case {
+        int port;
+        const char* variable;  // KAVEX_ value, "" for the default device
+        const char* path;      // what the port leads to
+    } cases[] = {
+        {0, "", "/lp0"},                    // missing
+        {1, "", "/lp1"},                    // a plain file
+        {2, "", "/ttyS0"},                  // missing
+        {3, "", "/ttyS1"},                  // a directory
+        {2, "/ttyS9", "/ttyS9"},            // a device path the user gave, missing
+        {1, "/./lp1", "/./lp1"},            // and one that is a plain file
+    };
+    const char* variables[] = {"KAVEX_LPT1", "KAVEX_LPT2", "KAVEX_COM1", "KAVEX_COM2"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(platform::port_name(c.port)) + " " + c.path);
+        setenv(variables[c.port], *c.variable ? (root + c.variable).c_str() : "", 1);
+        EXPECT_EQ(platform::port_target(c.port).where, root + c.path);
+        EXPECT_FALSE(platform::port_ready(c.port));
+        OutStream out;
+        EXPECT_FALSE(platform::open_port(c.port, out));
+        unsetenv(variables[c.port]);
+    }
+    EXPECT_FALSE(fs::exists(root + "/lp0"));
+    EXPECT_FALSE(fs::exists(root + "/ttyS0"));
+    EXPECT_FALSE(fs::exists(root + "/ttyS9"));
+    EXPECT_EQ(contents(root + "/lp1"), "left by someone");
+
+    // A character device there is the printer; the USB one first.
+    fs::create_directory(root + "/usb");
+    fs::create_symlink("/dev/null", root + "/usb/lp0");
+    EXPECT_EQ(platform::port_target(0).where, root + "/usb/lp0");
+    ASSERT_TRUE(platform::port_ready(0));
+    OutStream out;
+    EXPECT_EQ(job("text", out), OutStatus::ok);
 }
 
 TEST_F(Ports, FifoIsReadyOnlyWithAReaderAndKeepsItForTheJob) {
@@ -153,6 +229,23 @@ TEST_F(Ports, SpoolerFailuresAreReported) {
     map_lpt1("|no-such-spooler-kavex");
     OutStream none;
     EXPECT_FALSE(platform::open_port(0, none));
+}
+
+TEST_F(Ports, SpoolersLeftToFinishAreReapedAsTheyEnd) {
+    map_lpt1("|sleep 0.2");
+    platform::spooler_wait_ms = 0;
+    for (int i = 0; i < 9; ++i) {
+        OutStream out;
+        EXPECT_EQ(job("x", out), OutStatus::spooler_busy);
+    }
+    // None stays a zombie, the ninth included, though no job follows.
+    bool all_reaped = false;
+    for (int i = 0; i < 500 && !all_reaped; ++i) {
+        siginfo_t info{};
+        all_reaped = waitid(P_ALL, 0, &info, WEXITED | WNOHANG | WNOWAIT) != 0 && errno == ECHILD;
+        if (!all_reaped) usleep(10000);
+    }
+    EXPECT_TRUE(all_reaped);
 }
 
 TEST_F(Ports, DeviceThatIsFull) {

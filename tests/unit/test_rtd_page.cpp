@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "platform/dos.h"
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
+#include "rtd/custom.h"
 #include "rtd/program.h"
 #include "rtd/rtdpage.h"
 
@@ -148,3 +150,37 @@ TEST_F(Page, ResistanceAboveTheLimitEndsTheTable) {
 }
 
 }  // namespace
+
+// A curve that solves far outside any table (a table file's custom
+// coefficients near zero) leaves those cells blank: no cell grows past its
+// 16 characters and shifts the columns.
+TEST_F(Page, ValuesTooWideForTheirCellAreBlank) {
+    choose("P1");
+    use_custom_cvd(1e-300, 1e-300, 0);
+    table_list[t].r0 = 100.4f;  // the page then holds 100 and 101 ohms
+    curset.type = 1;  // resistance left, the temperature solved for
+    curset.unit = 'F';
+    curset.r = {696, 1562};
+    set_min_max();
+    float first = 100.4f, last = 0;
+    int shown = 0;
+    for (const std::string& l : page(first, last, 0)) {
+        if (l.empty()) continue;
+        EXPECT_EQ(l.size(), 76u) << l.substr(0, 120);
+        shown += l.find_first_not_of(' ') != std::string::npos;
+    }
+    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(curset.max, 101);
+}
+
+// The first cell is moved down to a whole ten steps, for any first value a
+// curve can give: a resistance table of a wild custom curve can start past
+// every integer, and the page then stays blank rather than overflowing.
+TEST(PageBase, WholeTenStepsForAnyFirstValue) {
+    struct Case {
+        float first, incr, base;
+    } cases[] = {{0, 1, 0}, {17, 1, 10}, {-17, 1, -20}, {-20, 1, -20}, {-328, 10, -400}, {3.7f, 0.1f, 3.0f}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(rtd::page_base(c.first, c.incr), c.base) << c.first;
+    for (float huge : {1.35647e20f, -1.35647e20f, 3e38f})
+        EXPECT_NEAR(rtd::page_base(huge, 1), huge, std::fabs(huge) * 1e-6) << huge;
+}

@@ -60,12 +60,12 @@ const std::vector<Field> FIELDS = {
     {201, b({0x00, 0x00, 0x00, 0x00})},                        // TCR 0
     {205, b({0xB8, 0xFE})},                                    // min -328 °F
     {207, b({0x1A, 0x06})},                                    // max 1562 °F
-    {211, b({0, 0, 0, 0, 0, 0, 0xE0, 0x3F})},                  // A 0.5
-    {219, b({0, 0, 0, 0, 0, 0, 0x00, 0xC0})},                  // B -2
-    {227, b({0, 0, 0, 0, 0, 0, 0xF0, 0x3F})},                  // C 1
+    {211, b({0xDE, 0x71, 0x8A, 0x8E, 0xE4, 0xF2, 0x6F, 0x3F})}, // A 0.0039
+    {219, b({0x14, 0xFF, 0xFB, 0x7C, 0x29, 0x76, 0xA3, 0xBE})}, // B -5.8e-7
+    {227, b({0xC5, 0x35, 0x70, 0x94, 0xC7, 0x78, 0x92, 0xBD})}, // C -4.2e-12
     {235, b({0, 0, 0, 0, 0, 0, 0xD0, 0x3F})},                  // a4 0.25
     {243, b({0, 0, 0, 0, 0, 0, 0xE0, 0xBF})},                  // b4 -0.5
-    {251, b({0, 0, 0, 0, 0, 0, 0x00, 0x40})},                  // a8 2
+    {251, b({0, 0, 0, 0, 0, 0, 0xC0, 0x3F})},                  // a8 0.125
     {259, b({0, 0, 0, 0, 0, 0, 0xF0, 0xBF})},                  // b8 -1
     {267, text("PX", 4)},                                      // code in force
 };
@@ -87,8 +87,8 @@ tbl_contents fixture_contents() {
     std::strcpy(c.file.path, "/data/tables");
     c.table_type = 2;
     c.custom = {"PX", 1000.0f, 0.0f, -328, 1562, nullptr};
-    c.custompt = {0.5, -2.0, 1.0};
-    c.customits = {0.25, -0.5, 2.0, -1.0};
+    c.custompt = {0.0039, -5.8e-7, -4.2e-12};
+    c.customits = {0.25, -0.5, 0.125, -1.0};
     std::strcpy(c.code, "PX");
     return c;
 }
@@ -114,12 +114,12 @@ void expect_fixture(const tbl_contents& c) {
     EXPECT_EQ(c.custom.tcr, 0.0f);
     EXPECT_EQ(c.custom.min, -328);
     EXPECT_EQ(c.custom.max, 1562);
-    EXPECT_EQ(c.custompt.a, 0.5);
-    EXPECT_EQ(c.custompt.b, -2.0);
-    EXPECT_EQ(c.custompt.c, 1.0);
+    EXPECT_EQ(c.custompt.a, 0.0039);
+    EXPECT_EQ(c.custompt.b, -5.8e-7);
+    EXPECT_EQ(c.custompt.c, -4.2e-12);
     EXPECT_EQ(c.customits.a4, 0.25);
     EXPECT_EQ(c.customits.b4, -0.5);
-    EXPECT_EQ(c.customits.a8, 2.0);
+    EXPECT_EQ(c.customits.a8, 0.125);
     EXPECT_EQ(c.customits.b8, -1.0);
     EXPECT_STREQ(c.code, "PX");
 }
@@ -186,6 +186,7 @@ TEST(TblFile, RefusesEveryDamageAndLeavesTheRecordAlone) {
         {"incr near 0.1", 5, f32(0.1000001f)},
         {"incr NaN", 5, f32(std::numeric_limits<float>::quiet_NaN())},
         {"from above to", 9, b({0xF5, 0x01})},
+        {"from equal to to", 9, b({0xF4, 0x01})},
         {"port 4", 23, b({4, 0})},
         {"port -1", 23, b({0xFF, 0xFF})},
         {"chars 19", 25, b({19, 0})},
@@ -212,6 +213,10 @@ TEST(TblFile, RefusesEveryDamageAndLeavesTheRecordAlone) {
         {"custom min above max", 205, b({0x1B, 0x06})},
         {"code empty", 267, text("", 4)},
         {"code unterminated", 267, "PXYZ"},
+        {"A beyond what the editor takes", 211, f64(0.5)},
+        {"C beyond what the editor takes", 227, f64(1.0)},
+        {"b8 5.7e54", 259, f64(5.7e54)},
+        {"a4 above 1", 235, f64(1.5)},
     };
     const char* names[] = {"A", "B", "C", "a4", "b4", "a8", "b8"};
     for (int i = 0; i < 7; ++i) {

@@ -6,23 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "../support/argv.h"
 #include "platform/terminal.h"
 
 using namespace platform;
 
 namespace {
-
-// argv as main receives it; the strings live as long as the object.
-struct Argv {
-    std::vector<std::string> text;
-    std::vector<char*> ptrs;
-    explicit Argv(std::vector<std::string> t) : text(std::move(t)) {
-        for (auto& s : text) ptrs.push_back(s.data());
-        ptrs.push_back(nullptr);
-    }
-    int argc() const { return static_cast<int>(text.size()); }
-    char** argv() { return ptrs.data(); }
-};
 
 std::vector<std::string> left(const TerminalOptions& o) {
     std::vector<std::string> v;

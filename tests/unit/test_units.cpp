@@ -60,15 +60,15 @@ TEST_F(Units, NegativeQuantitiesBecomePositiveButTemperaturesKeepTheirSign) {
     EXPECT_FLOAT_EQ(convert('t', "-3"), -3.0f);
 }
 
-TEST_F(Units, TextsWithoutANumberGiveZero) {
-    for (const char* text : {"", ".", "-", "abc", "x1", "0x1A", "nan5", "inf9"}) {
+TEST_F(Units, TextsThatAreNotANumberWholeGiveZero) {
+    for (const char* text : {"", ".", "-", "abc", "x1", "0x1A", "nan5", "inf9", "12.5abc", "2e", "3kg", "1,2,3"}) {
         float v = convert('x', text);
         EXPECT_EQ(v, 0.0f) << '"' << text << '"';
     }
     EXPECT_TRUE(std::signbit(convert('t', "")));  // a negative zero
-    EXPECT_FLOAT_EQ(convert('x', "  12.5abc"), 12.5f);
+    EXPECT_FLOAT_EQ(convert('x', "  12.5 "), 12.5f);
+    EXPECT_FLOAT_EQ(convert('x', "12,5"), 12.5f);
     EXPECT_FLOAT_EQ(convert('x', "1.5e2"), 150.0f);
-    EXPECT_FLOAT_EQ(convert('x', "2e"), 2.0f);
 }
 
 TEST_F(Units, TypedValuesCarryFloatPrecision) {
