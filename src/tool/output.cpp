@@ -14,6 +14,12 @@ namespace {
 
 constexpr size_t FLUSH_AT = 64 * 1024;
 
+bool ascii(const char* text, size_t n) {
+    unsigned char any = 0;
+    for (size_t i = 0; i < n; ++i) any |= static_cast<unsigned char>(text[i]);
+    return any < 0x80;
+}
+
 }  // namespace
 
 void Output::put(std::string_view text) {
@@ -98,7 +104,7 @@ void StreamOutput::emit(const char* text, size_t n) {
         close();
         return;
     }
-    if (line_end_ == LineEnd::lf && charset_ == Charset::cp437) {
+    if (line_end_ == LineEnd::lf && (charset_ == Charset::cp437 || ascii(text, n))) {
         buf_.append(text, n);
     } else {
         for (size_t i = 0; i < n; ++i) {

@@ -1,0 +1,14 @@
+// A number with a fixed count of decimals, byte for byte what printf's "%.*f"
+// and "%*.*f" give, without printf: std::to_chars rounds the exact binary
+// value as glibc does, and costs a fraction of a formatted print.
+#pragma once
+#include <cstddef>
+
+namespace tool {
+
+// Writes v with digits decimals (0 to 300), right-aligned in width
+// characters (none: 0), into s of size cap, and a terminating NUL; the
+// length, or 0 when it does not fit (s then holds "").
+size_t format_fixed(char* s, size_t cap, double v, int digits, int width = 0);
+
+}  // namespace tool
