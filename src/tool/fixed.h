@@ -1,6 +1,7 @@
 // A number with a fixed count of decimals, byte for byte what printf's "%.*f"
-// and "%*.*f" give, without printf: std::to_chars rounds the exact binary
-// value as glibc does, and costs a fraction of a formatted print.
+// and "%*.*f" give, without printf: up to four decimals by exact integer
+// arithmetic, else by std::to_chars (which rounds the exact binary value as
+// glibc does); a fraction of a formatted print's cost.
 #pragma once
 #include <cstddef>
 

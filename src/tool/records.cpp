@@ -107,6 +107,12 @@ RecordWriter::RecordWriter(Output& out, RecordFormat format, std::vector<std::st
 
 void RecordWriter::put_field(std::string_view field) {
     // No control byte in a text field: tabs and line ends in TSV included.
+    bool plain = true;
+    for (char c : field) plain = plain && !is_control(c) && c != ',' && c != '"';
+    if (plain) {
+        line_ += field;
+        return;
+    }
     const bool quoted = format_ == RecordFormat::csv && field.find_first_of(",\"") != std::string_view::npos;
     if (quoted) line_ += '"';
     for (char c : field) {
