@@ -1,5 +1,6 @@
 #include "tool/records.h"
 
+#include <array>
 #include <cctype>
 
 #include "tool/shown_text.h"
@@ -93,6 +94,11 @@ void put_json_value(Output& out, Field f) {
 RecordWriter::RecordWriter(Output& out, RecordFormat format, std::vector<std::string> names)
     : out_(out), format_(format), names_(std::move(names)) {
     if (format_ == RecordFormat::json) {
+        for (const std::string& name : names_) {
+            keys_.emplace_back();
+            append_json_string(keys_.back(), name);
+            keys_.back() += ':';
+        }
         out_.put("[");
         return;
     }
@@ -107,8 +113,15 @@ RecordWriter::RecordWriter(Output& out, RecordFormat format, std::vector<std::st
 
 void RecordWriter::put_field(std::string_view field) {
     // No control byte in a text field: tabs and line ends in TSV included.
+    // the bytes that need more than a copy
+    static constexpr auto special = [] {
+        std::array<bool, 256> t{};
+        for (int c = 0; c < 0x20; ++c) t[static_cast<size_t>(c)] = true;
+        t[0x7F] = t[','] = t['"'] = true;
+        return t;
+    }();
     bool plain = true;
-    for (char c : field) plain = plain && !is_control(c) && c != ',' && c != '"';
+    for (char c : field) plain &= !special[static_cast<unsigned char>(c)];
     if (plain) {
         line_ += field;
         return;
@@ -128,8 +141,7 @@ void RecordWriter::row(const Field* fields, size_t n) {
         line_ += first_ ? "\n{" : ",\n{";
         for (size_t i = 0; i < names_.size(); ++i) {
             if (i) line_ += ',';
-            append_json_string(line_, names_[i]);
-            line_ += ':';
+            line_ += keys_[i];
             append_json_value(line_, i < n ? fields[i] : Field{"", true});
         }
         line_ += '}';

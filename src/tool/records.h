@@ -41,6 +41,7 @@ private:
     RecordFormat format_;
     std::vector<std::string> names_;
     bool first_ = true;
+    std::vector<std::string> keys_;  // JSON: each name as a key, colon included
     std::string line_;  // the record being built
 };
 
