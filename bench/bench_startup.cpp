@@ -93,8 +93,10 @@ double cpu_us(pid_t pid) {
     return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
 }
 
-// Sends each chunk and waits for its answer to arrive; the child's CPU per chunk.
-double cpu_per_exchange(PtyTerminal& term, const std::vector<std::string>& chunks, benchmark::State& state) {
+// Sends each chunk and waits for its answer to arrive, then gap_ms more (a
+// typist's pace); the child's CPU per chunk.
+double cpu_per_exchange(PtyTerminal& term, const std::vector<std::string>& chunks, benchmark::State& state,
+                        int gap_ms = 0) {
     double before = cpu_us(term.pid());
     for (const std::string& c : chunks) {
         size_t seen = term.output().size();
@@ -103,14 +105,18 @@ double cpu_per_exchange(PtyTerminal& term, const std::vector<std::string>& chunk
             state.SkipWithError("no answer");
             return 0;
         }
+        if (gap_ms) term.drain(std::chrono::milliseconds(gap_ms));
     }
     double after = cpu_us(term.pid());
     if (before < 0 || after < 0) state.SkipWithError("no CPU clock for the child");
     return (after - before) / static_cast<double>(chunks.size());
 }
 
+// Arg: the gap between keys in ms, 0 for each key as soon as the last is
+// answered.
 void BM_CpuPerCursorMove(benchmark::State& state) {
-    const int moves = 400;
+    const int gap = static_cast<int>(state.range(0));
+    const int moves = gap ? 150 : 400;
     double ours = 0, cat = 0, bytes = 0;
     for (auto _ : state) {
         PtyTerminal term(80, 25);
@@ -120,7 +126,7 @@ void BM_CpuPerCursorMove(benchmark::State& state) {
         std::vector<std::string> keys;
         for (int i = 0; i < moves; ++i) keys.push_back(i % 2 ? "\x1b[D" : "\x1b[C");  // Right, Left
         size_t start = term.output().size();
-        ours = cpu_per_exchange(term, keys, state);
+        ours = cpu_per_exchange(term, keys, state, gap);
         term.drain(std::chrono::milliseconds(50));
         bytes = static_cast<double>(term.output().size() - start) / moves;
         term.send("\x1b[21~");  // F10
@@ -132,7 +138,7 @@ void BM_CpuPerCursorMove(benchmark::State& state) {
         if (!plain.wait_for_text("ready")) return state.SkipWithError("no cat");
         plain.drain(std::chrono::milliseconds(50));
         std::vector<std::string> chunks(moves, std::string(static_cast<size_t>(bytes + 0.5), 'x'));
-        cat = cpu_per_exchange(plain, chunks, state);
+        cat = cpu_per_exchange(plain, chunks, state, gap);
         plain.hang_up();
         plain.wait_exit();
     }
@@ -141,6 +147,52 @@ void BM_CpuPerCursorMove(benchmark::State& state) {
     state.counters["above_cat_us"] = ours - cat;
     state.counters["bytes_per_move"] = bytes;
 }
-BENCHMARK(BM_CpuPerCursorMove)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CpuPerCursorMove)->Arg(0)->Arg(30)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// From a key on the title page to the worksheet's first screen: typed ahead
+// (Arg 0, beside the start with --no-title), during the curve (1 s after the
+// page shows) and while the page waits (8 s); target under 10 ms.
+void BM_TitleKeyToWorksheet(benchmark::State& state) {
+    using clock = std::chrono::steady_clock;
+    const int after_ms = static_cast<int>(state.range(0));
+    const std::vector<std::string> env = {"TERM=xterm-256color", "COLORTERM=truecolor", "KAVEX_NO_TITLE=0"};
+    auto half_blocks = [](PtyTerminal& t) { return t.screen_text().find("\xE2\x96\x80") != std::string::npos; };
+    double ms = 0, reference = 0;
+    for (auto _ : state) {
+        PtyTerminal term(80, 25);
+        clock::time_point key;
+        if (after_ms == 0) {
+            key = clock::now();
+            term.spawn(WATT_EXE, {}, env);
+            term.send("q");
+        } else {
+            term.spawn(WATT_EXE, {}, env);
+            if (!term.wait_for([&] { return half_blocks(term); })) return state.SkipWithError("no title page");
+            const auto until = clock::now() + std::chrono::milliseconds(after_ms);
+            term.wait_for([&] { return clock::now() >= until; }, std::chrono::milliseconds(after_ms + 1000));
+            key = clock::now();
+            term.send("q");
+        }
+        if (!term.wait_for_text("Kavex Heater Sizer  Version 1.0")) return state.SkipWithError("no worksheet");
+        ms = std::chrono::duration<double, std::milli>(clock::now() - key).count();
+        term.send("\x1b[21~");
+        term.wait_exit();
+        if (after_ms == 0) {
+            PtyTerminal plain(80, 25);
+            auto t0 = clock::now();
+            plain.spawn(WATT_EXE, {"--no-title"}, env);
+            if (!plain.wait_for_text("Kavex Heater Sizer  Version 1.0")) return state.SkipWithError("no worksheet");
+            reference = std::chrono::duration<double, std::milli>(clock::now() - t0).count();
+            plain.send("\x1b[21~");
+            plain.wait_exit();
+        }
+    }
+    state.counters["key_to_worksheet_ms"] = ms;
+    if (after_ms == 0) {
+        state.counters["no_title_start_ms"] = reference;
+        state.counters["above_no_title_ms"] = ms - reference;
+    }
+}
+BENCHMARK(BM_TitleKeyToWorksheet)->Arg(0)->Arg(1000)->Arg(8000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

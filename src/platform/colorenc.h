@@ -12,6 +12,7 @@ namespace platform {
 
 struct Rgb {
     uint8_t r, g, b;
+    bool operator==(const Rgb&) const = default;
 };
 
 // The CGA/VGA text palette in DOS colour order.

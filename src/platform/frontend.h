@@ -21,6 +21,14 @@ public:
     virtual void present() = 0;
     // Waits about ms milliseconds, presenting first.
     virtual void pause(int ms) = 0;
+    // As pause, but over as soon as a key arrives: true when one is waiting
+    // (left unread). A front end that cannot watch the keyboard meanwhile
+    // looks before and after the pause.
+    virtual bool wait_key(int ms) {
+        if (key_waiting()) return true;
+        pause(ms);
+        return key_waiting();
+    }
     // Ends the program with the given status; never returns. A message is
     // written to standard error once the screen is gone, so it stays visible.
     [[noreturn]] virtual void end(int status, const char* message) = 0;

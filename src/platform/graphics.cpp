@@ -88,12 +88,24 @@ void Framebuffer::put_pixel(int x, int y, int color) {
     px_[static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)] = static_cast<uint8_t>(c);
 }
 
-void Framebuffer::rgb(int index, uint8_t& r, uint8_t& g, uint8_t& b) const {
-    const Rgb6& p = pal_[static_cast<size_t>(index & 15)];
-    // 6-bit DAC levels spread over 0..255
+namespace {
+
+// 6-bit DAC levels spread over 0..255
+void dac_rgb(const Rgb6& p, uint8_t& r, uint8_t& g, uint8_t& b) {
     r = static_cast<uint8_t>(p.r * 255 / 63);
     g = static_cast<uint8_t>(p.g * 255 / 63);
     b = static_cast<uint8_t>(p.b * 255 / 63);
+}
+
+}  // namespace
+
+void Framebuffer::rgb(int index, uint8_t& r, uint8_t& g, uint8_t& b) const {
+    dac_rgb(pal_[static_cast<size_t>(index & 15)], r, g, b);
+}
+
+void Framebuffer::rest_rgb(int index, uint8_t& r, uint8_t& g, uint8_t& b) const {
+    if ((index & 15) == live_entry_) dac_rgb(live_rest_, r, g, b);
+    else rgb(index, r, g, b);
 }
 
 void Framebuffer::set_palette(int entry, int ega) {

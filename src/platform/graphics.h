@@ -76,10 +76,22 @@ public:
     const std::array<Rgb6, 16>& palette() const { return pal_; }
     // Palette entry as 8-bit RGB, the way a display shows it.
     void rgb(int index, uint8_t& r, uint8_t& g, uint8_t& b) const;
+    // The same, the live entry at its rest colour.
+    void rest_rgb(int index, uint8_t& r, uint8_t& g, uint8_t& b) const;
     // Entry to one of the 64 EGA colours (bits 0..2 blue, green, red at
     // two-thirds, bits 3..5 the same at one-third).
     void set_palette(int entry, int ega_color);
     void set_rgb_palette(int entry, int r, int g, int b);  // 6-bit values
+
+    // A palette entry that animates (a glow, a pulse) and the colour it has
+    // at rest: a terminal that cannot follow it cheaply shows that colour
+    // (entry -1: none). Kept by clear().
+    void set_live_entry(int entry, Rgb6 rest) {
+        live_entry_ = entry < 0 ? -1 : entry & 15;
+        live_rest_ = rest;
+    }
+    int live_entry() const { return live_entry_; }
+    Rgb6 live_rest() const { return live_rest_; }
 
     // Counts every change of pixels or palette, so a presenter can tell
     // whether there is anything new to show.
@@ -135,6 +147,8 @@ private:
     std::vector<uint8_t> px_;
     std::array<Rgb6, 16> pal_{};
     uint64_t version_ = 0, palette_version_ = 0;
+    int live_entry_ = -1;
+    Rgb6 live_rest_{0, 0, 0};
 
     int color_ = 15;
     int thickness_ = NORM_WIDTH;

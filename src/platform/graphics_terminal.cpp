@@ -115,9 +115,15 @@ uint32_t HalfBlockEncoder::shown_colour(Rgb c) const {
     }
 }
 
+// The live entry at rest: following its glow would recolour every cell it
+// covers at each step.
 void HalfBlockEncoder::colour_dots(const Framebuffer& fb) {
-    Rgb pal[16];
-    for (int i = 0; i < 16; ++i) fb.rgb(i, pal[i].r, pal[i].g, pal[i].b);
+    std::array<Rgb, 16> pal;
+    for (int i = 0; i < 16; ++i) fb.rest_rgb(i, pal[i].r, pal[i].g, pal[i].b);
+    const bool same = counted_palette_ != ~0ull && pal == coloured_;
+    counted_palette_ = fb.palette_version();
+    if (same) return;  // only the live entry changed
+    coloured_ = pal;
     for (size_t d = 0; d < dots_.size(); ++d) {
         const uint16_t* c = &counts_[d * 16];
         unsigned long n = 0, r = 0, g = 0, b = 0;
@@ -137,7 +143,6 @@ void HalfBlockEncoder::colour_dots(const Framebuffer& fb) {
         l.fg = shown_colour(pal[l.fg_index]);
         l.bg = shown_colour(pal[l.bg_index]);
     }
-    counted_palette_ = fb.palette_version();
 }
 
 void HalfBlockEncoder::set_pen(bool fg, uint32_t c) {
@@ -495,7 +500,10 @@ const std::string& ImageEncoder::update(const Framebuffer& fb, uint64_t now_ms) 
     out_.clear();
     if (fb.version() == shown_version_) return out_;
     bool first = shown_version_ == ~0ull;
-    if (!first && now_ms - last_ms_ < 100) return out_;  // ten images a second at most
+    // Ten images a second at most while the picture is drawn; a palette
+    // change alone (a pulse) one and a half a second.
+    uint64_t gap = fb.pixels_version() == shown_pixels_ ? 666 : 100;
+    if (!first && now_ms - last_ms_ < gap) return out_;
     out_ = "\x1b[0m\x1b[?25l";
     if (first) out_ += "\x1b[H\x1b[2J";
     out_ += "\x1b[H";
@@ -506,6 +514,7 @@ const std::string& ImageEncoder::update(const Framebuffer& fb, uint64_t now_ms) 
         out_ += sixel_image(fb, 80 * cell_w_, 24 * cell_h_ / 6 * 6);
     }
     shown_version_ = fb.version();
+    shown_pixels_ = fb.pixels_version();
     last_ms_ = now_ms;
     return out_;
 }

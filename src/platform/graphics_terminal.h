@@ -5,6 +5,7 @@
 // text title). The encoders and the detection rules are pure; only
 // probe_graphics and start_terminal_graphics touch the terminal.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -51,7 +52,9 @@ public:
     virtual std::string leave() const { return {}; }
 };
 
-// Half blocks over the 80x25 screen: 80 x 50 dots. The first frame paints
+// Half blocks over the 80x25 screen: 80 x 50 dots, the framebuffer's live
+// palette entry shown at rest (a terminal without a palette of ours to
+// change has no cheap way to follow it). The first frame paints
 // every cell; later ones send only the cells whose colours changed, at most
 // frame_limit bytes a frame (the rest follows in the next frames). The
 // framebuffer's text lines, which no two dots a cell could show, are written
@@ -93,6 +96,7 @@ private:
     std::vector<Letter> letters_, shown_letters_;  // 80 x 25
     uint64_t counted_version_ = ~0ull;
     uint64_t counted_palette_ = 0;
+    std::array<Rgb, 16> coloured_{};  // the palette the dots were coloured in
     bool valid_ = false;
     int resume_row_ = 0;
     int64_t fg_ = -1, bg_ = -1;
@@ -100,7 +104,8 @@ private:
     std::string out_;
 };
 
-// One image of the whole screen per change, at most ten a second.
+// One image of the whole screen per change, at most ten a second; where
+// only the palette changed, at most one and a half.
 class ImageEncoder final : public GraphicsEncoder {
 public:
     // cell_w x cell_h pixels a cell (sixel needs them; kitty scales itself).
@@ -112,7 +117,7 @@ public:
 private:
     GraphicsKind kind_;
     int cell_w_, cell_h_;
-    uint64_t shown_version_ = ~0ull;
+    uint64_t shown_version_ = ~0ull, shown_pixels_ = ~0ull;
     uint64_t last_ms_ = 0;
     std::string out_;
 };

@@ -182,23 +182,28 @@ int Presenter::put_run(int row, const Out* line, Out* old, int c, int last, bool
     size_t literal = static_cast<size_t>(n) * g.len;
     size_t rep = caps_.rep && wide > 1 && (g.len == 1 || caps_.rep_wide) ? g.len + 3 + digits(wide - 1) : literal;
     // An erase leaves the cursor where it was: a move follows unless the row
-    // is done, and none is needed where the cursor is to be shown there.
+    // is done. The cell the cursor is shown on is never erased: tmux gives
+    // an erased cell its default foreground, which a block cursor shows.
     const bool done = reach > last;
-    const size_t stay = done && cursor_.visible && cursor_.row == row && cursor_.col == c ? 3 : 0;
     const size_t after = done ? 0 : 3 + digits(wide);
     const bool erase = erasable_[cell.pen] && is_blank;
-    size_t ech = caps_.ech && erase ? 3 + digits(wide) + after - stay : literal + 1;
+    const bool own_fg = !parts_[cell.pen].fg.empty();
+    const int cursor_col =
+        own_fg && cursor_.visible && cursor_.row == row && cursor_.col >= c ? cursor_.col : SCREEN_COLS;
+    size_t ech = caps_.ech && erase && cursor_col >= reach ? 3 + digits(wide) + after : literal + 1;
     // EL: all blanks like it to the terminal's right edge.
-    bool to_edge = cols_ == SCREEN_COLS && erase;
+    bool to_edge = cols_ == SCREEN_COLS && erase && cursor_col == SCREEN_COLS;
     for (int e = reach; to_edge && e < SCREEN_COLS; ++e) to_edge = alike(line[e], cell);
-    if (to_edge && 3 - stay <= std::min({literal, rep, ech})) {
+    if (to_edge && 3 <= std::min({literal, rep, ech})) {
         std::copy(line + c, line + SCREEN_COLS, old + c);
+        std::fill(erased_[row] + c, erased_[row] + SCREEN_COLS, true);
         pen_to(cell.pen);
         out_ += "\x1b[K";
         return SCREEN_COLS;
     }
     if (ech < literal && ech < rep) {
         std::copy(line + c, line + reach, old + c);
+        std::fill(erased_[row] + c, erased_[row] + reach, true);
         pen_to(cell.pen);
         out_ += "\x1b[";
         add_number(out_, wide);
@@ -209,6 +214,7 @@ int Presenter::put_run(int row, const Out* line, Out* old, int c, int last, bool
     ++at_col_;
     if (rep < literal) {
         std::copy(line + c, line + reach, old + c);
+        std::fill(erased_[row] + c, erased_[row] + reach, false);
         out_ += "\x1b[";
         add_number(out_, wide - 1);
         out_ += 'b';
@@ -216,11 +222,59 @@ int Presenter::put_run(int row, const Out* line, Out* old, int c, int last, bool
         return reach;
     }
     std::copy(line + c, line + end, old + c);
+    std::fill(erased_[row] + c, erased_[row] + end, false);
     for (int m = c + 1; m < end; ++m) {
         put(line[m]);
         ++at_col_;
     }
     return end;
+}
+
+// Screen row v as terminal row r, the cells from notice_col on blank.
+void Presenter::compose_row(const Screen& screen, int v, int r, int notice_col) {
+    const Bar& bar = video_bar;
+    for (int c = 0; c < SCREEN_COLS; ++c) {
+        Cell cell = screen[v][c];
+        bool on_bar = v == bar.row && c >= bar.col && c < bar.col + bar.len && cell.attr == bar.attr;
+        // Shading looks much the same in reverse video (the DEC set's is
+        // a checkerboard): a bar marked by reverse alone would not show
+        // on it, so the bar goes over it blank.
+        bool shade = cell.ch >= 0xB0 && cell.ch <= 0xB2;
+        frame_[r][c] = Out{c >= notice_col || (on_bar && mono_ && shade) ? uint8_t{' '} : cell.ch,
+                           static_cast<uint16_t>(cell.attr + (on_bar ? 256 : 0))};
+    }
+}
+
+// The cursor, on the screen row shown as terminal row r. The toolkit parks
+// it at the top-left cell while a menu waits; no field starts there, so it
+// is hidden there.
+void Presenter::place_cursor(const Cursor& cursor, int r) {
+    if (cursor.visible && cursor.col >= 0 && cursor.col < SCREEN_COLS && (cursor.row | cursor.col))
+        cursor_ = Cursor{cursor.col, r, true};
+}
+
+// Which rows need composing and comparing: on a whole screen without a
+// note only those whose cells changed since the last frame, and the rows the
+// bar left and came to; else all.
+void Presenter::compose_changes(const Screen& screen, const Cursor& cursor, bool (&changed)[SCREEN_ROWS]) {
+    const bool quick = valid_ && composed_ && rows_ == SCREEN_ROWS && note_.empty() && note_composed_.empty();
+    if (!quick) {
+        compose(screen, cursor);
+        std::fill(std::begin(changed), std::end(changed), true);
+    } else {
+        cursor_ = Cursor{0, 0, false};
+        if (cursor.row >= 0 && cursor.row < SCREEN_ROWS) place_cursor(cursor, cursor.row);
+        const bool bar_moved = !(video_bar == bar_composed_);
+        for (int r = 0; r < SCREEN_ROWS; ++r) {
+            changed[r] = (bar_moved && (r == video_bar.row || r == bar_composed_.row)) ||
+                         std::memcmp(screen[r], composed_cells_[r], sizeof screen[r]) != 0;
+            if (changed[r]) compose_row(screen, r, r, SCREEN_COLS);
+        }
+    }
+    std::memcpy(composed_cells_, screen, sizeof composed_cells_);
+    note_composed_ = note_;
+    bar_composed_ = video_bar;
+    composed_ = true;
 }
 
 // The frame the terminal should show, in its own rows.
@@ -250,24 +304,11 @@ void Presenter::compose(const Screen& screen, const Cursor& cursor) {
     }
 
     cursor_ = Cursor{0, 0, false};
-    const Bar& bar = video_bar;
     int r = 0;
     for (int v = 0; v < SCREEN_ROWS && r < rows_; ++v) {
         if (v == skip) continue;
-        for (int c = 0; c < SCREEN_COLS; ++c) {
-            Cell cell = screen[v][c];
-            bool on_bar = v == bar.row && c >= bar.col && c < bar.col + bar.len && cell.attr == bar.attr;
-            // Shading looks much the same in reverse video (the DEC set's is
-            // a checkerboard): a bar marked by reverse alone would not show
-            // on it, so the bar goes over it blank.
-            bool shade = cell.ch >= 0xB0 && cell.ch <= 0xB2;
-            frame_[r][c] = Out{is_notice(v, c) || (on_bar && mono_ && shade) ? uint8_t{' '} : cell.ch,
-                               static_cast<uint16_t>(cell.attr + (on_bar ? 256 : 0))};
-        }
-        // The toolkit parks the cursor at the top-left cell while a menu
-        // waits; no field starts there, so it is hidden there.
-        if (v == cursor.row && cursor.visible && cursor.col >= 0 && cursor.col < SCREEN_COLS && (v | cursor.col))
-            cursor_ = Cursor{cursor.col, r, true};
+        compose_row(screen, v, r, v == notice_row && notice_col >= 0 ? notice_col : SCREEN_COLS);
+        if (v == cursor.row) place_cursor(cursor, r);
         ++r;
     }
     if (!note_.empty()) {
@@ -295,7 +336,8 @@ int Presenter::dominant_ground() const {
 }
 
 const std::string& Presenter::update(const Screen& screen, const Cursor& cursor) {
-    compose(screen, cursor);
+    bool changed[SCREEN_ROWS];
+    compose_changes(screen, cursor, changed);
     out_.clear();
     const bool fresh = !valid_;
     bool full = fresh;
@@ -312,6 +354,7 @@ const std::string& Presenter::update(const Screen& screen, const Cursor& cursor)
         } else {
             // the cleared screen shows that blank everywhere: only the rest is written
             for (int r = 0; r < rows_; ++r) std::fill(shown_[r], shown_[r] + SCREEN_COLS, Out{' ', static_cast<uint16_t>(ground)});
+            for (auto& line : erased_) std::fill(line, line + SCREEN_COLS, true);
             full = false;
         }
         dec_on_ = false;
@@ -323,6 +366,7 @@ const std::string& Presenter::update(const Screen& screen, const Cursor& cursor)
         title_shown_ = title_;
     }
     for (int r = 0; r < rows_; ++r) {
+        if (!changed[r]) continue;  // shown as it stands
         const Out* line = frame_[r];
         Out* old = shown_[r];
         int last = SCREEN_COLS - 1;
@@ -338,9 +382,16 @@ const std::string& Presenter::update(const Screen& screen, const Cursor& cursor)
         // the cursor's place after the last column differs between terminals
         if (at_col_ >= SCREEN_COLS) at_row_ = at_col_ = -1;
     }
+    bool on = cursor_.visible;
+    if (on && erased_[cursor_.row][cursor_.col] && !parts_[frame_[cursor_.row][cursor_.col].pen].fg.empty()) {
+        // an erased blank the cursor has come to: written, as erased it may show another foreground
+        move_to(cursor_.row, cursor_.col, frame_[cursor_.row]);
+        put(frame_[cursor_.row][cursor_.col]);
+        erased_[cursor_.row][cursor_.col] = false;
+        if (++at_col_ >= SCREEN_COLS) at_row_ = at_col_ = -1;
+    }
     if (dec_on_) charset_to(false);
 
-    bool on = cursor_.visible;
     if (on) {
         move_to(cursor_.row, cursor_.col, frame_[cursor_.row]);
         if (fresh || !cursor_on_) out_ += "\x1b[?25h";

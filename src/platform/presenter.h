@@ -66,6 +66,9 @@ private:
     using Frame = Out[SCREEN_ROWS][SCREEN_COLS];
 
     void compose(const Screen& screen, const Cursor& cursor);
+    void compose_row(const Screen& screen, int v, int r, int notice_col);
+    void place_cursor(const Cursor& cursor, int r);
+    void compose_changes(const Screen& screen, const Cursor& cursor, bool (&changed)[SCREEN_ROWS]);
     void move_to(int row, int col, const Out* line);
     void put(const Out& c);
     void pen_to(int pen);
@@ -96,6 +99,13 @@ private:
     std::string title_, title_shown_;
 
     Frame shown_{};
+    // What the last frame was composed from: rows with the same cells, bar
+    // and note need neither composing nor comparing again.
+    Screen composed_cells_{};
+    Bar bar_composed_{};
+    std::string note_composed_;
+    bool composed_ = false;
+    bool erased_[SCREEN_ROWS][SCREEN_COLS]{};  // shown by an erase (ED, EL, ECH), not written
     bool cursor_on_ = false;
     bool valid_ = false;
     bool dec_on_ = false;

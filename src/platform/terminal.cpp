@@ -354,4 +354,17 @@ void Terminal::pause(int ms) {
     }
 }
 
+bool Terminal::wait_key(int ms) {
+    const uint64_t until = now_ms() + static_cast<uint64_t>(ms > 0 ? ms : 0);
+    for (;;) {
+        if (key_waiting()) return true;
+        uint64_t now = now_ms();
+        if (now >= until) return false;
+        int timeout = static_cast<int>(until - now);
+        if (auto d = decoder_.deadline()) timeout = std::min(timeout, *d > now ? static_cast<int>(*d - now) : 0);
+        pollfd fds[2] = {{tty.in, POLLIN, 0}, {tty.wake_r, POLLIN, 0}};
+        if (::poll(fds, 2, timeout) < 0 && errno != EINTR) hang_up();
+    }
+}
+
 }  // namespace platform

@@ -37,6 +37,7 @@ public:
     bool key_waiting() override;
     void present() override;
     void pause(int ms) override;
+    bool wait_key(int ms) override;
     [[noreturn]] void end(int status, const char* message) override;
     ColorMode color_mode() const override { return mode_; }
     bool show_graphics(const Framebuffer* fb) override;

@@ -34,6 +34,7 @@ extern Cursor video_cursor;
 struct Bar {
     int row = -1, col = 0, len = 0;
     int attr = -1;
+    bool operator==(const Bar&) const = default;
 };
 extern Bar video_bar;
 

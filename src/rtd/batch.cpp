@@ -20,6 +20,7 @@
 #include "rtd/table_rules.h"
 #include "rtd/tbl_file.h"
 #include "tool/batch_output.h"
+#include "tool/fixed.h"
 #include "tool/fltpt.h"
 #include "tool/options.h"
 #include "tool/records.h"
@@ -282,9 +283,9 @@ TableRows write_rows(tool::Output& out, const Request& q) {
     tool::RecordWriter w(out, *q.format, names);
     const int digits = q.digits.value_or(DEFAULT_DIGITS);
     TableRows rows = walk_rows(out, [&](float v, Cell cell, double r) {
-        char left[32], right[400] = "";
-        std::snprintf(left, sizeof left, "%.1f", static_cast<double>(v));
-        if (cell == Cell::value) std::snprintf(right, sizeof right, "%.*f", digits, r);
+        char left[64], right[400] = "";
+        tool::format_fixed(left, sizeof left, static_cast<double>(v), 1);
+        if (cell == Cell::value) tool::format_fixed(right, sizeof right, r, digits);
         w.row({{left, true}, {right, true}});
     });
     w.finish();
@@ -313,12 +314,12 @@ void write_table(tool::Output& out, const Request& q, std::ostream& err) {
 std::string result_text(double y, const Request& q) {
     char s[400];
     if (q.digits) {
-        std::snprintf(s, sizeof s, "%.*f", *q.digits, y);
+        tool::format_fixed(s, sizeof s, y, *q.digits);
     } else if (std::fabs(y) < QUICK_OVERFLOW) {
         tool::fltpt(y, s, QUICK_WIDTH, QUICK_ZERO, QUICK_OVERFLOW);
         return std::string(tool::trim_blanks(s));
     } else {
-        std::snprintf(s, sizeof s, "%.*f", DEFAULT_DIGITS, y);
+        tool::format_fixed(s, sizeof s, y, DEFAULT_DIGITS);
     }
     return s;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "tool/fixed.h"
 #include "tool/temperature.h"
 
 namespace rtd {
@@ -42,13 +43,19 @@ void print_pair(double lvalue, tool::Output& out, settings& set, const table& tb
 }
 
 void put_pair(tool::Output& out, double lvalue, Cell cell, double right) {
-    char text[48];
-    // A value too wide for its cell (a custom curve solved far outside its
-    // range) is left blank like one the equations refuse: the page's columns
-    // never shift.
-    if (cell == Cell::value &&
-        std::snprintf(text, sizeof text, "%7.1f %8.3f", lvalue, right) == static_cast<int>(sizeof BLANK_CELL - 1))
-        out.put(text);
+    // "%7.1f %8.3f". A value too wide for its cell (a custom curve solved
+    // far outside its range) is left blank like one the equations refuse:
+    // the page's columns never shift.
+    constexpr size_t CELL = sizeof BLANK_CELL - 1;
+    char text[CELL + 2];
+    size_t n = cell == Cell::value ? tool::format_fixed(text, sizeof text, lvalue, 1, 7) : 0;
+    if (n > 0 && n < CELL) {
+        text[n++] = ' ';
+        size_t m = tool::format_fixed(text + n, sizeof text - n, right, 3, 8);
+        n = m > 0 ? n + m : 0;
+    }
+    if (n == CELL)
+        out.put(std::string_view(text, n));
     else
         out.put(BLANK_CELL);
 }

@@ -19,7 +19,8 @@ int KbdGetC() {
 }
 
 void wait_key_waiting() {
-    while (!conio::kbhit()) platform::frontend().pause(50);
+    while (!conio::kbhit() && !platform::frontend().wait_key(50)) {
+    }
 }
 
 }  // namespace tool

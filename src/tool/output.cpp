@@ -1,7 +1,9 @@
 #include "tool/output.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -13,6 +15,19 @@ namespace tool {
 namespace {
 
 constexpr size_t FLUSH_AT = 64 * 1024;
+
+// Whether no byte has its top bit set; eight at a time.
+bool ascii(const char* text, size_t n) {
+    uint64_t any = 0;
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, text + i, 8);
+        any |= w;
+    }
+    for (; i < n; ++i) any |= static_cast<unsigned char>(text[i]);
+    return (any & 0x8080808080808080ull) == 0;
+}
 
 }  // namespace
 
@@ -98,7 +113,7 @@ void StreamOutput::emit(const char* text, size_t n) {
         close();
         return;
     }
-    if (line_end_ == LineEnd::lf && charset_ == OutputCharset::cp437) {
+    if (line_end_ == LineEnd::lf && (charset_ == OutputCharset::cp437 || ascii(text, n))) {
         buf_.append(text, n);
     } else {
         for (size_t i = 0; i < n; ++i) {

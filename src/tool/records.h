@@ -35,12 +35,14 @@ public:
     void finish();
 
 private:
-    void put_field(std::string_view text);
+    void put_field(std::string_view text);  // onto line_
 
     Output& out_;
     RecordFormat format_;
     std::vector<std::string> names_;
     bool first_ = true;
+    std::vector<std::string> keys_;  // JSON: each name as a key, colon included
+    std::string line_;  // the record being built
 };
 
 // A JSON string literal, quotes included, control bytes as blanks. Text

@@ -127,11 +127,9 @@ void fill_globals(Framebuffer& g) {
 
 bool vga() { return graphdriver == platform::VGA; }
 
-// Waits up to delay ticks; true when a key cut it short.
-bool wait_or_key(int delay) {
-    pause(delay);
-    return platform::frontend().key_waiting();
-}
+// Waits up to delay ticks, the page shown first; true, at once, when a key
+// is waiting.
+bool wait_or_key(int delay) { return platform::frontend().wait_key(delay * 10000 / 182); }
 
 void heading(const char* name, int c, int box_top, bool box_by_logo) {
     Framebuffer& g = *gfx;
@@ -246,7 +244,10 @@ void background(TitleArt art) {
         g.bar(px(100), py(100), px(x_width - 100), max_y);
         return;
     }
-    if (vga()) g.set_rgb_palette(4, 0, 0, 0);  // the trace starts invisible
+    if (vga()) {
+        g.set_rgb_palette(4, 0, 0, 0);  // the trace starts invisible, glows up and pulses
+        g.set_live_entry(4, {61, 40, 0});
+    }
     g.set_fill_style(platform::SOLID_FILL, Red);
     int Y = max_y;
     g.bar(0, 0, 10, Y);
@@ -272,13 +273,14 @@ void graphline() {
     g.set_color(White);
     g.set_line_style(platform::THICK_WIDTH);
     int i = 0, y = 1000;
-    while (i < 980 && !platform::frontend().key_waiting()) {
+    // A step is shown once: its glow and its piece of the curve together.
+    while (i < 980) {
         if (vga()) g.set_rgb_palette(4, i / 16, i > 500 ? (i - 500) / 12 : 0, 0);
-        pause(1);
         int next = static_cast<int>(y - (1 - (1000 - y) * 0.0014) * 50);
         g.line(px(i), py(y), px(i + 10), py(next));
         i += 10;
         y = next;
+        if (wait_or_key(1)) break;
     }
     g.set_line_style(platform::NORM_WIDTH);
 }
@@ -333,6 +335,7 @@ void title_screen(const title_page& page) {
 }
 
 void title(const title_page& page) {
+    if (platform::frontend().key_waiting()) return;  // typed ahead: the page is dismissed already
     setup();
     title_screen(page);
     if (graphcard && page.art == TitleArt::glowing_trace) on_off();

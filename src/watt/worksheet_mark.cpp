@@ -1,12 +1,20 @@
 #include "watt/worksheet_mark.h"
 
-#include "watt/wat_file.h"
+#include <cstring>
+#include <type_traits>
 
 namespace watt {
 
-// The file's own bytes: bit for bit, and nothing a save leaves out counts.
-worksheet_mark::worksheet_mark() : saved_(encode_wat(live_wat())) {}
+static_assert(std::is_trivially_copyable_v<wat_contents>);
 
-bool worksheet_mark::altered() const { return encode_wat(live_wat()) != saved_; }
+worksheet_mark::worksheet_mark() : before_(live_wat()) {}
+
+// The file's own bytes decide: bit for bit, and nothing a save leaves out
+// counts (a column past the count).
+bool worksheet_mark::altered() const {
+    const wat_contents now = live_wat();
+    if (std::memcmp(&now, &before_, sizeof now) == 0) return false;
+    return encode_wat(now) != encode_wat(before_);
+}
 
 }  // namespace watt

@@ -1,7 +1,7 @@
 // What a worksheet save stores, held at one moment so that a command can tell
 // afterwards whether it altered anything.
 #pragma once
-#include <string>
+#include "watt/wat_file.h"
 
 namespace watt {
 
@@ -12,7 +12,10 @@ public:
     bool altered() const;
 
 private:
-    std::string saved_;
+    // The contents themselves: a command that stored nothing (a cursor
+    // move) is told by one comparison of their bytes, whatever the number of
+    // columns; only where they differ are the two saves compared.
+    wat_contents before_;
 };
 
 }  // namespace watt

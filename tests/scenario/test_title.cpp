@@ -4,7 +4,9 @@
 
 #include "../support/argv.h"
 #include "platform/graphics.h"
+#include "platform/graphics_terminal.h"
 #include "platform/headless.h"
+#include "../support/clocked_frontend.h"
 #include "rtd_fixture.h"
 #include "tool/keys.h"
 #include "tool/title.h"
@@ -82,4 +84,40 @@ TEST_F(RtdScreen, TitleIsDrawnOnceWithoutAnimationThenTheMainScreen) {
     for (const auto& f : hl.graphics_frames()) ASSERT_EQ(f.pixels_hash, hl.graphics_frames().front().pixels_hash);
     EXPECT_EQ(hl.graphics(), nullptr);
     EXPECT_TRUE(shows(2, "Select Table"));
+}
+
+namespace {
+
+const tool::title_page HEATER_PAGE = {tool::TitleArt::glowing_trace,
+                                      "Heater Sizer",
+                                      {"Kavex Products, Inc.", "", "", "", "", "Press a key . . ."},
+                                      {}};
+
+}  // namespace
+
+TEST(TitleWaits, EveryWaitEndsWhenTheKeyArrives) {
+    platform::register_fonts();
+    // typed ahead, during the curve, in the wait after it, during the pulse
+    for (uint64_t key_at : {0ull, 1ull, 777ull, 3001ull, 6100ull, 9999ull}) {
+        model::ClockedFrontend fe(key_at, platform::ColorMode::truecolor);
+        tool::title(HEATER_PAGE);
+        tool::restorecrtmode();
+        EXPECT_EQ(fe.now, key_at) << "the page stayed " << fe.now - key_at << " ms after the key";
+    }
+}
+
+TEST(TitleWaits, OnePresentAStepAndNothingSentForThePulse) {
+    platform::register_fonts();
+    platform::HalfBlockEncoder encoder(platform::ColorMode::truecolor);
+    int curve_presents = 0;  // while the curve is drawn, 98 steps of 54 ms
+    size_t page_bytes = 0, pulse_bytes = 0;  // before 6 s, and after
+    model::ClockedFrontend fe(15000, platform::ColorMode::truecolor, [&](const platform::Framebuffer& fb, uint64_t now) {
+        if (now < 98 * 54) ++curve_presents;
+        (now < 6000 ? page_bytes : pulse_bytes) += encoder.update(fb, now).size();
+    });
+    tool::title(HEATER_PAGE);
+    tool::restorecrtmode();
+    EXPECT_LE(curve_presents, 98);
+    EXPECT_LT(page_bytes, 100u * 1024) << "the whole page in truecolor";
+    EXPECT_EQ(pulse_bytes, 0u) << "the pulse recoloured the trace";
 }

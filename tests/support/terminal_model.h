@@ -62,6 +62,7 @@ struct Terminal {
     bool cursor_on = true;
     char32_t last = 0;  // the glyph REP repeats, 0 after anything else
     std::string error;  // the first thing it could not take; it stops there
+    bool erase_default_fg = false;  // as tmux 3.3: an erased cell keeps only the background
 
     Terminal(int c = 100, int r = 30, platform::PresenterCaps k = {})
         : cols(c), rows(r), caps(k), ch(static_cast<size_t>(c * r), U'#'), look(ch.size(), pen) {}
@@ -70,7 +71,11 @@ struct Terminal {
 
     // Erased cells take the pen's colours where the terminal has back-colour
     // erase, else the terminal's own.
-    SgrParts erased() const { return erased_by(pen, caps); }
+    SgrParts erased() const {
+        SgrParts e = erased_by(pen, caps);
+        if (erase_default_fg) e.fg.clear();
+        return e;
+    }
     static SgrParts erased_by(const SgrParts& p, const platform::PresenterCaps& k) {
         return k.bce ? SgrParts{0, p.fg, p.bg} : SgrParts{};
     }

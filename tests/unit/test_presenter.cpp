@@ -238,6 +238,31 @@ TEST(Presenter, ABlankKeepsItsForeground) {
     EXPECT_EQ(p.update(s, Cursor{0, 0, false}), " ");
 }
 
+// tmux gives an erased cell its default foreground: the cell under the
+// cursor is written, whether the blank is new or was erased before.
+TEST(Presenter, TheCellUnderTheCursorIsNeverLeftErased) {
+    const PresenterCaps tmux{true, true, true, false};
+    Screen s;
+    fill(s, ' ', 0x1F);
+    write(s, 5, 10, "Ambient", 0x1E);
+    for (int c = 20; c < 30; ++c) s[5][c] = Cell{' ', 0x70};  // a field, the cursor in it
+    Presenter p(ColorMode::ansi16, Charset::utf8, tmux);
+    p.set_size(80, 25);
+    Emulator term(80, 25, tmux);
+    term.erase_default_fg = true;
+    auto cursor_cell_keeps_its_look = [&](const Cursor& cur) {
+        term.apply(p.update(s, cur));
+        model::Target want = model::target_of(s, cur, ColorMode::ansi16);
+        size_t i = static_cast<size_t>(cur.row * SCREEN_COLS + cur.col);
+        EXPECT_EQ(term.look[term.at(cur.row, cur.col)].fg, want.look[i]->fg) << cur.row << "," << cur.col;
+    };
+    cursor_cell_keeps_its_look(Cursor{24, 5, true});  // the first frame
+    for (int c = 0; c < 80; ++c) s[8][c] = Cell{' ', 0x70};
+    cursor_cell_keeps_its_look(Cursor{40, 8, true});  // a new run of blanks under it
+    cursor_cell_keeps_its_look(Cursor{3, 8, true});   // moved onto blanks erased before
+    cursor_cell_keeps_its_look(Cursor{70, 20, true}); // onto the ground the first clear left
+}
+
 TEST(Presenter, OneSgrPerAttributeRun) {
     Screen s;
     fill(s, 0xB0, 0x1E);
