@@ -21,7 +21,8 @@ const tool::title_page PAGE = {tool::TitleArt::glowing_trace,
                                "Heater Sizer",
                                {"Kavex Products, Inc.", "Electric heaters and controls", "1200 Foundry Road",
                                 "Millbrook, USA", "Phone (555) 014-2200", "Press a key . . ."},
-                               {}};
+                               {},
+                               nullptr};
 
 int adapter_for(platform::ColorMode m) {
     return m == platform::ColorMode::ansi16 ? platform::EGA

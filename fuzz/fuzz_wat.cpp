@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         watt::totalheat != (watt::ssheat > watt::wuheat ? watt::ssheat : watt::wuheat))
         std::abort();
     tool::TextOutput out;
-    watt::print_to_output(out, 0);
+    watt::print_to_output(out);
     if (out.text.empty()) std::abort();
     return 0;
 }

@@ -1,8 +1,8 @@
 // A program's main on the terminal:
 //
 //     int main(int argc, char** argv) {
-//         return platform::terminal_main(argc, argv, {"watt", KAVEX_VERSION,
-//             "Usage: watt [--color=MODE] [FILE]\n...", [](int c, char** v) { ... }});
+//         return platform::terminal_main(argc, argv, {"prog", VERSION,
+//             "Usage: prog [--color=MODE] [FILE]\n...", [](int c, char** v) { ... }});
 //     }
 #pragma once
 #include <functional>

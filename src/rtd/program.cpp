@@ -37,6 +37,7 @@ const tool::title_page TITLE = {
      "Phone (555) 014-2200", "Press a key . . ."},
     {"Resistance temperature detectors and heaters", "1200 Foundry Road, Millbrook, USA",
      "Phone (555) 014-2200"},
+    RTD_PORT_VARIABLES "NO_TITLE",
 };
 
 // The toolkit's settings for this program, the menus the command loop

@@ -365,7 +365,8 @@ void text_title(const title_page& page) {
 bool title_skipped_by_env(const char* value) { return value && *value && std::strcmp(value, "0") != 0; }
 
 void show_title(const title_page& page) {
-    if (!platform::frontend().wants_title() || title_skipped_by_env(std::getenv("KAVEX_NO_TITLE"))) return;
+    const bool skipped = page.skip_variable && title_skipped_by_env(std::getenv(page.skip_variable));
+    if (!platform::frontend().wants_title() || skipped) return;
     title(page);
     GETKEY();  // the key that ended the page
     restorecrtmode();

@@ -19,6 +19,7 @@ struct title_page {
     const char* name;           // the program's name, in the heading
     const char* info[6];        // the information box, the last "Press a key . . ."
     const char* text_lines[3];  // contact lines of the text title; unused ones null
+    const char* skip_variable;  // set, and not "0", this environment variable skips the page; null: none
 };
 
 extern int graphdriver, graphmode;
@@ -33,9 +34,9 @@ extern int White, Blue, Red, Cyan, Yellow, Black, Gray;
 
 // The whole start-up step: the page until a key, the key read and
 // discarded, the text screen back. Skipped when the front end does not want
-// a title (--no-title, KAVEX_NO_TITLE=1, scripted tests).
+// a title (--no-title, scripted tests) or the page's skip variable is set.
 void show_title(const title_page& page);
-// Whether KAVEX_NO_TITLE asks to skip the title page.
+// Whether a title page's skip variable, set to value, asks to skip it.
 bool title_skipped_by_env(const char* value);
 
 // The page; returns when a key is waiting (the key is left unread).

@@ -34,6 +34,7 @@ const tool::title_page TITLE = {
      "Phone (555) 014-2200", "Press a key . . ."},
     {"Electric heaters, controls and temperature sensors", "1200 Foundry Road, Millbrook, USA",
      "Phone (555) 014-2200"},
+    WATT_PORT_VARIABLES "NO_TITLE",
 };
 
 void toolkit_settings() {

@@ -3,7 +3,9 @@ cmake_minimum_required(VERSION 3.20)
 # Every include of the project's own headers points down: a file of a layer
 # names only its own layer and the layers below it, and neither program
 # names the other. Covers the headers too, which the include paths of the
-# libraries only check where a source of the layer includes them.
+# libraries only check where a source of the layer includes them. Below the
+# programs no file names the programs' environment variables either: the
+# programs pass them in.
 #   cmake -DROOT=<tree holding src/ and the programs' folders> -P check_layers.cmake
 if(NOT ROOT)
   message(FATAL_ERROR "ROOT not given")
@@ -23,6 +25,13 @@ foreach(layer ${LAYERS})
                           ${ROOT}/${layer}/*.cpp ${ROOT}/${layer}/*.h)
   foreach(f ${files})
     file(RELATIVE_PATH shown ${ROOT} ${f})
+    if(NOT layer STREQUAL "watt" AND NOT layer STREQUAL "rtd")
+      file(STRINGS ${f} named REGEX "KAVEX_[A-Z0-9_]+")
+      foreach(line ${named})
+        string(REGEX MATCH "KAVEX_[A-Z0-9_]+" var "${line}")
+        list(APPEND faults "${shown} names ${var}: the program passes its variables in")
+      endforeach()
+    endif()
     file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(line ${lines})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*$" "\\1" inc "${line}")
@@ -43,6 +52,6 @@ endforeach()
 
 if(faults)
   list(JOIN faults "\n  " text)
-  message(FATAL_ERROR "Includes against the layers:\n  ${text}")
+  message(FATAL_ERROR "Against the layers:\n  ${text}")
 endif()
 message(STATUS "Every include points down")

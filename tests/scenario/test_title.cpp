@@ -91,7 +91,8 @@ namespace {
 const tool::title_page HEATER_PAGE = {tool::TitleArt::glowing_trace,
                                       "Heater Sizer",
                                       {"Kavex Products, Inc.", "", "", "", "", "Press a key . . ."},
-                                      {}};
+                                      {},
+                                      nullptr};
 
 }  // namespace
 

@@ -201,7 +201,8 @@ protected:
         tool::use_framebuffer(&fb);
         tool::title_page page{art, art == tool::TitleArt::glowing_trace ? "Heater Sizer" : "Ohmtable",
                               {"Kavex Products, Inc.", "one", "two", "three", "four", "Press a key . . ."},
-                              {}};
+                              {},
+                              nullptr};
         EXPECT_EQ(hl.run([&] { tool::title_screen(page); }), 0);
         tool::use_framebuffer(nullptr);
         if (out) *out = fb;

@@ -262,7 +262,7 @@ TEST(HalfBlocks, TitlePagesKeepToTheirByteBudgets) {
             tool::use_framebuffer(&fb);
             HalfBlockEncoder e(c.mode);
             // the first frame the user sees: the art with the boxes and the finished curve
-            tool::title_page page{art, "Heater Sizer", {"Kavex Products, Inc.", "a", "b", "c", "d", "Press"}, {}};
+            tool::title_page page{art, "Heater Sizer", {"Kavex Products, Inc.", "a", "b", "c", "d", "Press"}, {}, nullptr};
             hl.run([&] { tool::title_screen(page); });
             EXPECT_LE(e.update(fb, 0).size(), 40u * 1024);
             // the pulse of the heater trace
@@ -288,7 +288,8 @@ TEST(HalfBlocks, TheInformationBoxIsWrittenInCharacters) {
                                   "Heater Sizer",
                                   {"Kavex Products, Inc.", "Electric heaters and controls", "1200 Foundry Road",
                                    "Millbrook, USA", "Phone (555) 014-2200", "Press a key . . ."},
-                                  {}};
+                                  {},
+                                  nullptr};
             hl.run([&] { tool::title_screen(page); });
             std::string first = e.update(fb, 0);
             for (const char* line : page.info) EXPECT_NE(first.find(line), std::string::npos) << line;
