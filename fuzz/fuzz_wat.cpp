@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const watt::col& col = watt::column[k];
         const double heat = col.vars[watt::ROW_HEAT];
         if (!sound(heat)) std::abort();
-        // A computed heat is never negative: such a result stays empty.
-        if (col.autocalc && heat != watt::BLANK && heat < 0) std::abort();
+        // A computed heat flowing into the device stays empty, but for
+        // convection, whose sign the worksheet keeps (the totals skip it).
+        if (col.autocalc && col.type != watt::TYPE_CONVECTION && heat != watt::BLANK && heat < 0) std::abort();
     }
     if (std::isfinite(watt::ssheat) && std::isfinite(watt::wuheat) &&
         watt::totalheat != (watt::ssheat > watt::wuheat ? watt::ssheat : watt::wuheat))
