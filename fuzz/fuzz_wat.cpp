@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // What was read is used: every column recalculated, then printed.
     watt::commit_wat(c);
-    watt::recalc_all();
+    const bool summed = watt::recalc_all();
     for (int k = 0; k < watt::ncol; ++k) {
         const watt::col& col = watt::column[k];
         const double heat = col.vars[watt::ROW_HEAT];
@@ -41,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // convection, whose sign the worksheet keeps (the totals skip it).
         if (col.autocalc && col.type != watt::TYPE_CONVECTION && heat != watt::BLANK && heat < 0) std::abort();
     }
-    if (std::isfinite(watt::ssheat) && std::isfinite(watt::wuheat) &&
+    // Totals are summed afresh once a column stored a heat; until then they
+    // are the file's own.
+    if (summed && std::isfinite(watt::ssheat) && std::isfinite(watt::wuheat) &&
         watt::totalheat != (watt::ssheat > watt::wuheat ? watt::ssheat : watt::wuheat))
         std::abort();
     tool::TextOutput out;
