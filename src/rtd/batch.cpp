@@ -283,10 +283,10 @@ TableRows write_rows(tool::Output& out, const Request& q) {
     tool::RecordWriter w(out, *q.format, names);
     const int digits = q.digits.value_or(DEFAULT_DIGITS);
     TableRows rows = walk_rows(out, [&](float v, Cell cell, double r) {
-        char left[64], right[400] = "";
-        tool::format_fixed(left, sizeof left, static_cast<double>(v), 1);
-        if (cell == Cell::value) tool::format_fixed(right, sizeof right, r, digits);
-        w.row({{left, true}, {right, true}});
+        char left[64], right[400];
+        const size_t n = tool::format_fixed(left, sizeof left, static_cast<double>(v), 1);
+        const size_t m = cell == Cell::value ? tool::format_fixed(right, sizeof right, r, digits) : 0;
+        w.row({{{left, n}, true}, {{right, m}, true}});
     });
     w.finish();
     return rows;

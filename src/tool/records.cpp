@@ -1,7 +1,8 @@
 #include "tool/records.h"
 
+#include <algorithm>
 #include <array>
-#include <cctype>
+#include <cstring>
 
 #include "tool/shown_text.h"
 
@@ -9,9 +10,10 @@ namespace tool {
 
 namespace {
 
+// ASCII digits only, whatever the locale (and without its lookup per byte).
 bool digits(std::string_view s, size_t& i) {
     size_t start = i;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    while (i < s.size() && static_cast<unsigned char>(s[i] - '0') < 10) ++i;
     return i > start;
 }
 
@@ -52,67 +54,39 @@ bool is_json_number(std::string_view s) {
 
 namespace {
 
-void append_json_string(std::string& q, std::string_view s) {
-    q += '"';
+// A record is written with a pointer into a buffer made large enough for it
+// first: each field takes at most twice its bytes and its quotes (or
+// "null").
+size_t room_for(std::string_view s) { return 2 * s.size() + 4; }
+
+char* copy(char* p, std::string_view s) {
+    std::memcpy(p, s.data(), s.size());
+    return p + s.size();
+}
+
+char* append_json_string(char* p, std::string_view s) {
+    *p++ = '"';
     for (char c : s) {
         if (c == '"' || c == '\\') {
-            q += '\\';
-            q += c;
+            *p++ = '\\';
+            *p++ = c;
         } else {
-            q += is_control(c) ? ' ' : c;  // no control byte in a text field
+            *p++ = is_control(c) ? ' ' : c;  // no control byte in a text field
         }
     }
-    q += '"';
+    *p++ = '"';
+    return p;
 }
 
-void append_json_value(std::string& q, Field f) {
-    if (f.number && f.text.empty())
-        q += "null";
-    else if (f.number && is_json_number(f.text))
-        q += f.text;
-    else
-        append_json_string(q, f.text);
+char* append_json_value(char* p, Field f) {
+    if (f.number && f.text.empty()) return copy(p, "null");
+    if (f.number && is_json_number(f.text)) return copy(p, f.text);
+    return append_json_string(p, f.text);
 }
 
-}  // namespace
-
-void put_json_string(Output& out, std::string_view s) {
-    std::string q;
-    q.reserve(s.size() + 2);
-    append_json_string(q, s);
-    out.put(q);
-}
-
-void put_json_value(Output& out, Field f) {
-    std::string q;
-    append_json_value(q, f);
-    out.put(q);
-}
-
-// A record goes to the output whole, built in one buffer kept from record
-// to record.
-RecordWriter::RecordWriter(Output& out, RecordFormat format, std::vector<std::string> names)
-    : out_(out), format_(format), names_(std::move(names)) {
-    if (format_ == RecordFormat::json) {
-        for (const std::string& name : names_) {
-            keys_.emplace_back();
-            append_json_string(keys_.back(), name);
-            keys_.back() += ':';
-        }
-        out_.put("[");
-        return;
-    }
-    line_.clear();
-    for (size_t i = 0; i < names_.size(); ++i) {
-        if (i) line_ += format_ == RecordFormat::csv ? ',' : '\t';
-        put_field(names_[i]);
-    }
-    line_ += '\n';
-    out_.put(line_);
-}
-
-void RecordWriter::put_field(std::string_view field) {
-    // No control byte in a text field: tabs and line ends in TSV included.
+// A field as CSV or TSV has it. No control byte in a text field: tabs and
+// line ends in TSV included.
+char* append_field(char* p, std::string_view field, RecordFormat format) {
     // the bytes that need more than a copy
     static constexpr auto special = [] {
         std::array<bool, 256> t{};
@@ -122,37 +96,87 @@ void RecordWriter::put_field(std::string_view field) {
     }();
     bool plain = true;
     for (char c : field) plain &= !special[static_cast<unsigned char>(c)];
-    if (plain) {
-        line_ += field;
+    if (plain) return copy(p, field);
+    const bool quoted = format == RecordFormat::csv && field.find_first_of(",\"") != std::string_view::npos;
+    if (quoted) *p++ = '"';
+    for (char c : field) {
+        if (quoted && c == '"') *p++ = '"';
+        *p++ = is_control(c) ? ' ' : c;
+    }
+    if (quoted) *p++ = '"';
+    return p;
+}
+
+}  // namespace
+
+void put_json_string(Output& out, std::string_view s) {
+    std::string q(room_for(s), '\0');
+    q.resize(static_cast<size_t>(append_json_string(q.data(), s) - q.data()));
+    out.put(q);
+}
+
+void put_json_value(Output& out, Field f) {
+    std::string q(room_for(f.text), '\0');
+    q.resize(static_cast<size_t>(append_json_value(q.data(), f) - q.data()));
+    out.put(q);
+}
+
+// A record goes to the output whole, built in one buffer kept from record
+// to record.
+RecordWriter::RecordWriter(Output& out, RecordFormat format, std::vector<std::string> names)
+    : out_(out), format_(format), names_(std::move(names)) {
+    if (format_ == RecordFormat::json) {
+        for (const std::string& name : names_) {
+            std::string key(room_for(name) + 1, '\0');
+            char* p = append_json_string(key.data(), name);
+            *p++ = ':';
+            key.resize(static_cast<size_t>(p - key.data()));
+            keys_.push_back(std::move(key));
+        }
+        out_.put("[");
         return;
     }
-    const bool quoted = format_ == RecordFormat::csv && field.find_first_of(",\"") != std::string_view::npos;
-    if (quoted) line_ += '"';
-    for (char c : field) {
-        if (quoted && c == '"') line_ += '"';
-        line_ += is_control(c) ? ' ' : c;
+    std::vector<Field> fields;
+    for (const std::string& name : names_) fields.push_back({name});
+    write_line(fields.data(), fields.size());
+}
+
+char* RecordWriter::room(size_t n) {
+    if (line_.size() < n) line_.resize(std::max(n, 2 * line_.size()));
+    return line_.data();
+}
+
+void RecordWriter::write_line(const Field* fields, size_t n) {
+    const char separator = format_ == RecordFormat::csv ? ',' : '\t';
+    size_t need = names_.size() + 1;
+    for (size_t i = 0; i < n && i < names_.size(); ++i) need += room_for(fields[i].text);
+    char* const start = room(need);
+    char* p = start;
+    for (size_t i = 0; i < names_.size(); ++i) {
+        if (i) *p++ = separator;
+        if (i < n) p = append_field(p, fields[i].text, format_);
     }
-    if (quoted) line_ += '"';
+    *p++ = '\n';
+    out_.put(std::string_view(start, static_cast<size_t>(p - start)));
 }
 
 void RecordWriter::row(const Field* fields, size_t n) {
-    line_.clear();
-    if (format_ == RecordFormat::json) {
-        line_ += first_ ? "\n{" : ",\n{";
-        for (size_t i = 0; i < names_.size(); ++i) {
-            if (i) line_ += ',';
-            line_ += keys_[i];
-            append_json_value(line_, i < n ? fields[i] : Field{"", true});
-        }
-        line_ += '}';
-    } else {
-        for (size_t i = 0; i < names_.size(); ++i) {
-            if (i) line_ += format_ == RecordFormat::csv ? ',' : '\t';
-            if (i < n) put_field(fields[i].text);
-        }
-        line_ += '\n';
+    if (format_ != RecordFormat::json) {
+        write_line(fields, n);
+        return;
     }
-    out_.put(line_);
+    size_t need = 4;
+    for (size_t i = 0; i < names_.size(); ++i)
+        need += keys_[i].size() + 1 + (i < n ? room_for(fields[i].text) : 4);
+    char* const start = room(need);
+    char* p = copy(start, first_ ? "\n{" : ",\n{");
+    for (size_t i = 0; i < names_.size(); ++i) {
+        if (i) *p++ = ',';
+        p = copy(p, keys_[i]);
+        p = append_json_value(p, i < n ? fields[i] : Field{"", true});
+    }
+    *p++ = '}';
+    out_.put(std::string_view(start, static_cast<size_t>(p - start)));
     first_ = false;
 }
 

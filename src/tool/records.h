@@ -35,14 +35,17 @@ public:
     void finish();
 
 private:
-    void put_field(std::string_view text);  // onto line_
+    // The buffer holding at least n bytes.
+    char* room(size_t n);
+    // A CSV or TSV line: the header or a record.
+    void write_line(const Field* fields, size_t n);
 
     Output& out_;
     RecordFormat format_;
     std::vector<std::string> names_;
     bool first_ = true;
     std::vector<std::string> keys_;  // JSON: each name as a key, colon included
-    std::string line_;  // the record being built
+    std::string line_;  // the record being built, its bytes kept
 };
 
 // A JSON string literal, quotes included, control bytes as blanks. Text
