@@ -10,11 +10,41 @@ namespace tool {
 
 namespace {
 
-// ASCII digits only, whatever the locale (and without its lookup per byte).
-bool digits(std::string_view s, size_t& i) {
-    size_t start = i;
-    while (i < s.size() && static_cast<unsigned char>(s[i] - '0') < 10) ++i;
-    return i > start;
+// Reads a JSON number from the start of s, each byte read also written at
+// out when COPY (the caller gives room for s): whether s is one whole. In
+// one pass, a number field costs no more than a copy. Digits are ASCII
+// only, whatever the locale.
+template <bool COPY>
+bool scan_json_number(std::string_view s, char*& out) {
+    const char* i = s.data();
+    const char* const e = i + s.size();
+    char* p = out;
+    auto take = [&] {
+        if constexpr (COPY) *p++ = *i;
+        ++i;
+    };
+    auto digits = [&] {
+        const char* start = i;
+        while (i != e && static_cast<unsigned char>(*i - '0') < 10) take();
+        return i != start;
+    };
+    if (i != e && *i == '-') take();
+    if (i != e && *i == '0')
+        take();
+    else if (!digits())
+        return false;
+    if (i != e && *i == '.') {
+        take();
+        if (!digits()) return false;
+    }
+    if (i != e && (*i == 'e' || *i == 'E')) {
+        take();
+        if (i != e && (*i == '+' || *i == '-')) take();
+        if (!digits()) return false;
+    }
+    if (i != e) return false;
+    out = p;
+    return true;
 }
 
 }  // namespace
@@ -34,22 +64,8 @@ std::string_view trim_blanks(std::string_view s) {
 }
 
 bool is_json_number(std::string_view s) {
-    size_t i = 0;
-    if (i < s.size() && s[i] == '-') ++i;
-    if (i < s.size() && s[i] == '0')
-        ++i;
-    else if (!digits(s, i))
-        return false;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        if (!digits(s, i)) return false;
-    }
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        if (!digits(s, i)) return false;
-    }
-    return i == s.size();
+    char* none = nullptr;
+    return scan_json_number<false>(s, none);
 }
 
 namespace {
@@ -80,7 +96,8 @@ char* append_json_string(char* p, std::string_view s) {
 
 char* append_json_value(char* p, Field f) {
     if (f.number && f.text.empty()) return copy(p, "null");
-    if (f.number && is_json_number(f.text)) return copy(p, f.text);
+    char* end = p;
+    if (f.number && scan_json_number<true>(f.text, end)) return end;
     return append_json_string(p, f.text);
 }
 
