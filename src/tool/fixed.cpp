@@ -7,6 +7,8 @@
 #include <cstring>
 #include <limits>
 
+#include "tool/short_copy.h"
+
 namespace tool {
 
 namespace {
@@ -87,7 +89,7 @@ size_t format_fixed(char* s, size_t cap, double v, int digits, int width) {
             return 0;
         }
         for (size_t i = 0; i < pad; ++i) s[i] = ' ';
-        std::memcpy(s + pad, p, len);
+        short_copy(s + pad, p, len);
         s[pad + len] = '\0';
         return pad + len;
     }

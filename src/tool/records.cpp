@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tool/short_copy.h"
 #include "tool/shown_text.h"
 
 namespace tool {
@@ -59,10 +60,7 @@ namespace {
 // "null").
 size_t room_for(std::string_view s) { return 2 * s.size() + 4; }
 
-char* copy(char* p, std::string_view s) {
-    std::memcpy(p, s.data(), s.size());
-    return p + s.size();
-}
+char* copy(char* p, std::string_view s) { return short_copy(p, s.data(), s.size()); }
 
 char* append_json_string(char* p, std::string_view s) {
     *p++ = '"';
