@@ -25,7 +25,7 @@ constexpr auto PAIRS = [] {
 
 // The decimal digits of n, at least min of them (zeros in front), written
 // backwards to end; where they start.
-char* put_digits(char* end, uint64_t n, int min) {
+[[gnu::always_inline]] inline char* put_digits(char* end, uint64_t n, int min) {
     char* p = end;
     for (; n >= 100; n /= 100) {
         p -= 2;

@@ -76,7 +76,7 @@ char* append_json_string(char* p, std::string_view s) {
     return p;
 }
 
-char* append_json_value(char* p, Field f) {
+char* append_json_value(char* p, const Field& f) {
     if (f.known_number) return copy(p, f.text);
     if (f.number && f.text.empty()) return copy(p, "null");
     if (f.number && is_json_number(f.text)) return copy(p, f.text);
@@ -213,9 +213,10 @@ void RecordWriter::row(const Field* fields, size_t n) {
     for (size_t i = 0; i < names_.size(); ++i)
         need += keys_[i].size() + (i < n ? room_for(fields[i].text) : 4);
     char* p = copy(room(need), first_ ? open_first_ : open_next_);
+    static constexpr Field NONE{"", true};
     for (size_t i = 0; i < names_.size(); ++i) {
         if (i) p = copy(p, keys_[i]);
-        p = append_json_value(p, i < n ? fields[i] : Field{"", true});
+        p = append_json_value(p, i < n ? fields[i] : NONE);
     }
     *p++ = '}';
     first_ = false;
