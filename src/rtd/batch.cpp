@@ -280,13 +280,14 @@ std::string left_value(float v) {
 TableRows write_rows(tool::Output& out, const Request& q) {
     std::vector<std::string> names = {temperature_name(), "resistance_ohm"};
     if (curset.type != 0) std::swap(names[0], names[1]);
-    tool::RecordWriter w(out, *q.format, names);
+    tool::RecordWriter w(out, *q.format, names, true);
     const int digits = q.digits.value_or(DEFAULT_DIGITS);
     TableRows rows = walk_rows(out, [&](float v, Cell cell, double r) {
-        char left[64], right[400] = "";
-        tool::format_fixed(left, sizeof left, static_cast<double>(v), 1);
-        if (cell == Cell::value) tool::format_fixed(right, sizeof right, r, digits);
-        w.row({{left, true}, {right, true}});
+        char left[64], right[400];
+        const size_t n = tool::format_fixed(left, sizeof left, static_cast<double>(v), 1);
+        const size_t m = cell == Cell::value ? tool::format_fixed(right, sizeof right, r, digits) : 0;
+        // A finite value's fixed decimals are a number as JSON has it.
+        w.row({{{left, n}, true, std::isfinite(v)}, {{right, m}, true, m > 0 && std::isfinite(r)}});
     });
     w.finish();
     return rows;

@@ -17,32 +17,54 @@ std::optional<RecordFormat> record_format(std::string_view name);
 
 // A field's text and whether it is a number: JSON writes a number bare, an
 // empty one as null, and anything that is not a JSON number as a string.
+// known_number: the text is a JSON number already (format_fixed's text of a
+// finite value), written as it is without a look at its bytes.
 struct Field {
     std::string_view text;
     bool number = false;
+    bool known_number = false;
 };
 
 // CSV quotes a field holding a comma or quote (quotes doubled); control
 // bytes in a field (tabs and line ends too) become blanks.
 class RecordWriter {
 public:
-    // Writes the header line (CSV, TSV) or opens the array (JSON).
-    RecordWriter(Output& out, RecordFormat format, std::vector<std::string> names);
+    // Writes the header line (CSV, TSV) or opens the array (JSON). gather:
+    // records go to the output some kilobytes at a time (a whole table),
+    // else each as it is written (answers to input read a line at a time).
+    RecordWriter(Output& out, RecordFormat format, std::vector<std::string> names, bool gather = false);
+    // Sends what is gathered.
+    ~RecordWriter();
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
     // One record; fields past the names are dropped, missing ones are empty.
     void row(const Field* fields, size_t n);
     void row(std::initializer_list<Field> fields) { row(fields.begin(), fields.size()); }
-    // Closes the JSON array; nothing for CSV and TSV.
+    // Sends what is gathered and closes the JSON array (nothing more for
+    // CSV and TSV).
     void finish();
 
 private:
-    void put_field(std::string_view text);  // onto line_
+    static constexpr size_t GATHER = 16 * 1024;
+    // Room for n more bytes after those kept: where they go.
+    char* room(size_t n);
+    // The bytes up to end are a whole record: sent, or kept while gathering.
+    void written(const char* end);
+    void send();
+    // A CSV or TSV line: the header or a record.
+    void write_line(const Field* fields, size_t n);
 
     Output& out_;
     RecordFormat format_;
+    bool gather_;
     std::vector<std::string> names_;
     bool first_ = true;
-    std::vector<std::string> keys_;  // JSON: each name as a key, colon included
-    std::string line_;  // the record being built
+    // JSON: each name as a key, colon included, a comma before all but the
+    // first; the first with what opens a record, first of all or after one.
+    std::vector<std::string> keys_;
+    std::string open_first_, open_next_;
+    std::string line_;  // the records being built, the first used_ bytes written
+    size_t used_ = 0;
 };
 
 // A JSON string literal, quotes included, control bytes as blanks. Text
