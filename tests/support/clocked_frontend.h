@@ -16,8 +16,10 @@ namespace model {
 class ClockedFrontend : public platform::Frontend {
 public:
     using Sink = std::function<void(const platform::Framebuffer&, uint64_t now_ms)>;
-    ClockedFrontend(uint64_t key_at_ms, platform::ColorMode mode, Sink sink = {})
-        : key_at_(key_at_ms), mode_(mode), sink_(std::move(sink)) {
+    // Where set, a terminal with a palette to set: takes each entry set.
+    using PaletteSink = std::function<void(int index, uint8_t r, uint8_t g, uint8_t b)>;
+    ClockedFrontend(uint64_t key_at_ms, platform::ColorMode mode, Sink sink = {}, PaletteSink palette = {})
+        : key_at_(key_at_ms), mode_(mode), sink_(std::move(sink)), palette_(std::move(palette)) {
         platform::set_frontend(this);
     }
     ~ClockedFrontend() override { platform::set_frontend(nullptr); }
@@ -45,6 +47,11 @@ public:
         fb_ = fb;
         return true;
     }
+    bool set_palette_entry(int index, uint8_t r, uint8_t g, uint8_t b) override {
+        if (!fb_ || !palette_) return false;
+        palette_(index, r, g, b);
+        return true;
+    }
     [[noreturn]] void end(int, const char*) override { throw platform::ProgramEnd{}; }
 
     uint64_t now = 0;  // ms
@@ -54,6 +61,7 @@ private:
     uint64_t key_at_;
     platform::ColorMode mode_;
     Sink sink_;
+    PaletteSink palette_;
     const platform::Framebuffer* fb_ = nullptr;
 };
 
