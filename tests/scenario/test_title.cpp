@@ -145,6 +145,7 @@ TEST(TitleWaits, ThePulseIsOnePaletteEntryAStepWhereTheTerminalHasOne) {
                 osc += step;
                 waiting_bytes += step.size();
                 ++steps;
+                return true;
             });
         tool::title(HEATER_PAGE);
         tool::restorecrtmode();

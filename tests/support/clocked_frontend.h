@@ -16,8 +16,9 @@ namespace model {
 class ClockedFrontend : public platform::Frontend {
 public:
     using Sink = std::function<void(const platform::Framebuffer&, uint64_t now_ms)>;
-    // Where set, a terminal with a palette to set: takes each entry set.
-    using PaletteSink = std::function<void(int index, uint8_t r, uint8_t g, uint8_t b)>;
+    // Where set, a terminal with a palette to set: takes each entry set,
+    // false where it cannot after all.
+    using PaletteSink = std::function<bool(int index, uint8_t r, uint8_t g, uint8_t b)>;
     ClockedFrontend(uint64_t key_at_ms, platform::ColorMode mode, Sink sink = {}, PaletteSink palette = {})
         : key_at_(key_at_ms), mode_(mode), sink_(std::move(sink)), palette_(std::move(palette)) {
         platform::set_frontend(this);
@@ -48,9 +49,7 @@ public:
         return true;
     }
     bool set_palette_entry(int index, uint8_t r, uint8_t g, uint8_t b) override {
-        if (!fb_ || !palette_) return false;
-        palette_(index, r, g, b);
-        return true;
+        return fb_ && palette_ && palette_(index, r, g, b);
     }
     [[noreturn]] void end(int, const char*) override { throw platform::ProgramEnd{}; }
 
