@@ -99,10 +99,13 @@ BENCHMARK(BM_TitleImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // The heater page on a clock, the key at 15 s, each present through the
 // terminal's encoder: bytes until 6 s (the curve, the page) and per second
 // after (the pulse). Beside it the reference: the same presents with the
-// glowing entry followed cell by cell, as before (half blocks only).
+// glowing entry followed cell by cell, as before (half blocks only). With
+// a third argument of 1, a terminal that told its palette: the pulse one
+// OSC 4 a step.
 void BM_TitlePageOnTheWire(benchmark::State& state) {
     const int kind = static_cast<int>(state.range(0));  // 0 half blocks, 1 sixel, 2 kitty
     const auto mode = static_cast<platform::ColorMode>(state.range(1));
+    const bool palette = state.range(2) != 0;
     platform::register_fonts();
     double page = 0, per_s = 0, images = 0, ref_page = 0, ref_per_s = 0;
     for (auto _ : state) {
@@ -115,7 +118,7 @@ void BM_TitlePageOnTheWire(benchmark::State& state) {
                                                                      : platform::GraphicsKind::kitty,
                                                            10, 20);
         }
-        size_t bytes[2] = {}, ref_bytes[2] = {}, late_images = 0;
+        size_t bytes[2] = {}, ref_bytes[2] = {}, late_images = 0, steps = 0;
         platform::Framebuffer followed(platform::VGA);
         model::ClockedFrontend fe(15000, mode, [&](const platform::Framebuffer& fb, uint64_t now) {
             size_t n = enc->update(fb, now).size();
@@ -126,6 +129,11 @@ void BM_TitlePageOnTheWire(benchmark::State& state) {
                 followed.set_live_entry(-1, {});
                 ref_bytes[now >= 6000] += ref->update(followed, now).size();
             }
+        }, [&](int index, uint8_t r, uint8_t g, uint8_t b) {
+            if (!palette || !enc->show_live_by_palette()) return false;
+            bytes[1] += platform::palette_entry_osc(index, {r, g, b}).size();
+            ++steps;
+            return true;
         });
         tool::title(PAGE);
         tool::restorecrtmode();
@@ -134,6 +142,7 @@ void BM_TitlePageOnTheWire(benchmark::State& state) {
         images = static_cast<double>(late_images) / 9.0;
         ref_page = static_cast<double>(ref_bytes[0]);
         ref_per_s = static_cast<double>(ref_bytes[1]) / 9.0;
+        if (palette) state.counters["pulse_steps"] = static_cast<double>(steps);
     }
     state.counters["page_bytes"] = page;
     state.counters["waiting_bytes_per_s"] = per_s;
@@ -144,10 +153,12 @@ void BM_TitlePageOnTheWire(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TitlePageOnTheWire)
-    ->Args({0, static_cast<int>(platform::ColorMode::truecolor)})
-    ->Args({0, static_cast<int>(platform::ColorMode::xterm256)})
-    ->Args({1, static_cast<int>(platform::ColorMode::truecolor)})
-    ->Args({2, static_cast<int>(platform::ColorMode::truecolor)})
+    ->Args({0, static_cast<int>(platform::ColorMode::truecolor), 0})
+    ->Args({0, static_cast<int>(platform::ColorMode::xterm256), 0})
+    ->Args({0, static_cast<int>(platform::ColorMode::truecolor), 1})
+    ->Args({0, static_cast<int>(platform::ColorMode::xterm256), 1})
+    ->Args({1, static_cast<int>(platform::ColorMode::truecolor), 0})
+    ->Args({2, static_cast<int>(platform::ColorMode::truecolor), 0})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

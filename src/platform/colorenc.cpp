@@ -68,23 +68,23 @@ void add_part(std::string& s, const std::string& part, bool& first) {
 
 }  // namespace
 
-std::string cga_palette_osc() {
+std::string palette_entry_osc(int dos, Rgb c) {
     static const char hex[] = "0123456789abcdef";
-    std::string s;
-    auto two = [&](uint8_t v) {
+    std::string s = "\x1b]4;" + std::to_string((dos & 8) | ansi_base(dos & 7)) + ";rgb:";
+    for (uint8_t v : {c.r, c.g, c.b}) {
+        if (s.back() != ':') s += '/';
         s += hex[v >> 4];
         s += hex[v & 15];
-    };
+    }
+    s += '\x07';
+    return s;
+}
+
+std::string cga_palette_osc() {
+    std::string s;
     for (int ansi = 0; ansi < 16; ++ansi) {
         int dos = (ansi & 8) | ansi_base(ansi & 7);  // the swap of red and blue is its own inverse
-        const Rgb& c = dos_palette[static_cast<size_t>(dos)];
-        s += "\x1b]4;" + std::to_string(ansi) + ";rgb:";
-        two(c.r);
-        s += '/';
-        two(c.g);
-        s += '/';
-        two(c.b);
-        s += '\x07';
+        s += palette_entry_osc(dos, dos_palette[static_cast<size_t>(dos)]);
     }
     return s;
 }
@@ -95,13 +95,17 @@ std::string palette_query_osc() {
     return s;
 }
 
+std::string palette_told_osc(int entry, const std::string& spec) {
+    return "\x1b]4;" + std::to_string(entry) + ';' + spec + '\x07';
+}
+
 std::string palette_restore_osc(const std::array<std::string, 16>& specs) {
     std::string set, reset;
     for (size_t i = 0; i < specs.size(); ++i) {
         if (specs[i].empty()) {
             reset += ';' + std::to_string(i);
         } else {
-            set += "\x1b]4;" + std::to_string(i) + ';' + specs[i] + '\x07';
+            set += palette_told_osc(static_cast<int>(i), specs[i]);
         }
     }
     return (reset.empty() ? "" : "\x1b]104" + reset + '\x07') + set;

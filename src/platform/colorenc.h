@@ -57,6 +57,8 @@ bool hides_text(uint8_t attr, ColorMode mode);
 // OSC 4 sequences that set the terminal's 16 colours to dos_palette, in the
 // places the 16- and 8-colour modes use for each DOS colour.
 std::string cga_palette_osc();
+// The OSC 4 that sets the terminal's entry for text colour dos (0..15) to c.
+std::string palette_entry_osc(int dos, Rgb c);
 
 // The query of the terminal's 16 colours, one OSC 4 for each: a terminal
 // that knows some answers those.
@@ -66,6 +68,8 @@ std::string palette_query_osc();
 // the terminal wrote them) set to that, the others reset by index, as some
 // terminals take no bare OSC 104.
 std::string palette_restore_osc(const std::array<std::string, 16>& specs);
+// The OSC 4 that sets the terminal's entry back to spec, as it told it.
+std::string palette_told_osc(int entry, const std::string& spec);
 
 // The ANSI number (0..7) of a DOS colour's low three bits: ANSI runs
 // red-green-blue where DOS runs blue-green-red.

@@ -2,6 +2,7 @@
 // scripted test front end. Program code never talks to either directly; the
 // console asks for keys and the front end presents the screen while waiting.
 #pragma once
+#include <cstdint>
 
 namespace platform {
 
@@ -37,6 +38,11 @@ public:
     // (before every wait and pause); null goes back to the cells. False when
     // this front end cannot show graphics, so the caller takes the text path.
     virtual bool show_graphics(const Framebuffer* fb) { return !fb; }
+    // Sets the terminal's own colour for text colour index (0..15) to r, g, b
+    // (0..255) while graphics show, where the terminal can and the graphics
+    // show that colour through it: a palette animation for a few bytes a
+    // step. False where it cannot; the graphics then show the entry at rest.
+    virtual bool set_palette_entry(int /*index*/, uint8_t /*r*/, uint8_t /*g*/, uint8_t /*b*/) { return false; }
     // Whether the program opens with its title page.
     virtual bool wants_title() const { return true; }
 };

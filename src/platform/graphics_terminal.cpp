@@ -115,8 +115,27 @@ uint32_t HalfBlockEncoder::shown_colour(Rgb c) const {
     }
 }
 
+// A dot in the terminal's own colour for text colour dos: in truecolor
+// marked above the 24 bits of a colour.
+constexpr uint32_t BY_PALETTE = 1u << 24;
+
+bool HalfBlockEncoder::show_live_by_palette() {
+    if (!live_by_palette_) counted_palette_ = ~0ull;  // recoloured at the next update
+    live_by_palette_ = true;
+    return true;
+}
+
+uint32_t HalfBlockEncoder::palette_colour(int dos) const {
+    switch (mode_) {
+    case ColorMode::truecolor: return BY_PALETTE | static_cast<uint32_t>(dos);
+    case ColorMode::xterm256: return static_cast<uint32_t>((dos & 8) | ansi_base(dos & 7));
+    default: return static_cast<uint32_t>(dos);
+    }
+}
+
 // The live entry at rest: following its glow would recolour every cell it
-// covers at each step.
+// covers at each step. Shown by the terminal's palette, a dot of that entry
+// alone follows it for nothing.
 void HalfBlockEncoder::colour_dots(const Framebuffer& fb) {
     std::array<Rgb, 16> pal;
     for (int i = 0; i < 16; ++i) fb.rest_rgb(i, pal[i].r, pal[i].g, pal[i].b);
@@ -124,6 +143,7 @@ void HalfBlockEncoder::colour_dots(const Framebuffer& fb) {
     counted_palette_ = fb.palette_version();
     if (same) return;  // only the live entry changed
     coloured_ = pal;
+    const int live = live_by_palette_ && fb.live_entry() < (mode_ == ColorMode::ansi8 ? 8 : 16) ? fb.live_entry() : -1;
     for (size_t d = 0; d < dots_.size(); ++d) {
         const uint16_t* c = &counts_[d * 16];
         unsigned long n = 0, r = 0, g = 0, b = 0;
@@ -136,7 +156,7 @@ void HalfBlockEncoder::colour_dots(const Framebuffer& fb) {
         if (n == 0) n = 1;
         Rgb avg{static_cast<uint8_t>((r + n / 2) / n), static_cast<uint8_t>((g + n / 2) / n),
                 static_cast<uint8_t>((b + n / 2) / n)};
-        dots_[d] = shown_colour(avg);
+        dots_[d] = live >= 0 && c[live] == n ? palette_colour(live) : shown_colour(avg);
     }
     for (Letter& l : letters_) {
         if (!l.ch) continue;
@@ -149,7 +169,7 @@ void HalfBlockEncoder::set_pen(bool fg, uint32_t c) {
     if ((fg ? fg_ : bg_) == static_cast<int64_t>(c)) return;
     (fg ? fg_ : bg_) = c;
     out_ += "\x1b[";
-    if (mode_ == ColorMode::truecolor) {
+    if (mode_ == ColorMode::truecolor && !(c & BY_PALETTE)) {
         out_ += fg ? "38;2;" : "48;2;";
         add_number(out_, c >> 16);
         out_ += ';';
@@ -160,6 +180,7 @@ void HalfBlockEncoder::set_pen(bool fg, uint32_t c) {
         out_ += fg ? "38;5;" : "48;5;";
         add_number(out_, c);
     } else {
+        c &= ~BY_PALETTE;
         add_number(out_, (fg ? ((c & 8) ? 90 : 30) : ((c & 8) ? 100 : 40)) + ansi_base(static_cast<int>(c)));
     }
     out_ += 'm';

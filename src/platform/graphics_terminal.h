@@ -50,11 +50,17 @@ public:
     virtual void invalidate() = 0;
     // The bytes that take the graphics away again.
     virtual std::string leave() const { return {}; }
+    // From now on the framebuffer's live entry is shown through the
+    // terminal's palette entry of that colour, so that setting the entry
+    // animates it; false where this encoder cannot (images).
+    virtual bool show_live_by_palette() { return false; }
 };
 
 // Half blocks over the 80x25 screen: 80 x 50 dots, the framebuffer's live
 // palette entry shown at rest (a terminal without a palette of ours to
-// change has no cheap way to follow it). The first frame paints
+// change has no cheap way to follow it), or, once asked, its dots of that
+// entry alone in the terminal's own colour of that number, which the caller
+// sets. The first frame paints
 // every cell; later ones send only the cells whose colours changed, at most
 // frame_limit bytes a frame (the rest follows in the next frames). The
 // framebuffer's text lines, which no two dots a cell could show, are written
@@ -64,6 +70,7 @@ public:
     explicit HalfBlockEncoder(ColorMode mode, size_t frame_limit = 8192);
     const std::string& update(const Framebuffer& fb, uint64_t now_ms) override;
     void invalidate() override { valid_ = false; }
+    bool show_live_by_palette() override;
 
     static constexpr int COLS = 80, ROWS = 25;
     // A dot's colour as the mode shows it: 0xRRGGBB in truecolor, else the
@@ -82,6 +89,7 @@ private:
     void count(const Framebuffer& fb);
     void place_letters(const Framebuffer& fb);
     uint32_t shown_colour(Rgb c) const;
+    uint32_t palette_colour(int dos) const;
     void colour_dots(const Framebuffer& fb);
     void move_to(int row, int col);
     void put_cell(int row, int col, uint32_t top, uint32_t bottom);
@@ -98,6 +106,7 @@ private:
     uint64_t counted_palette_ = 0;
     std::array<Rgb, 16> coloured_{};  // the palette the dots were coloured in
     bool valid_ = false;
+    bool live_by_palette_ = false;
     int resume_row_ = 0;
     int64_t fg_ = -1, bg_ = -1;
     int at_row_ = -1, at_col_ = -1;

@@ -64,7 +64,8 @@ Terminal::Terminal(ColorMode mode, int esc_delay_ms)
     tty.wake_r = pipefd[0];
     tty.wake_w = pipefd[1];
     tty.raw = raw_mode(tty.saved);
-    tty.palette.set(cga_palette_osc());
+    const bool few_colours = mode == ColorMode::ansi16 || mode == ColorMode::ansi8;
+    tty.palette.set(few_colours ? cga_palette_osc() : "");
     tty.palette_set = tty.resized = tty.title_pushed = false;
 
     install_handlers();
@@ -101,11 +102,12 @@ Terminal::Terminal(ColorMode mode, int esc_delay_ms)
         presenter_.set_size(cols_, rows_);
     }
     // Few colours: the terminal's own blue and grey are not the screens'.
-    // Where it answers a palette query, its 16 colours are set (on the reply)
-    // and what it told is set back at exit. The title page's probe waits for
-    // an answer that comes after these, so the palette is in place before it.
+    // Where it answers a palette query, its 16 colours are set (on the reply;
+    // in more colours only the title page's pulse sets one) and what it told
+    // is set back at exit. The title page's probe waits for an answer that
+    // comes after these, so the palette is in place before it.
     bool linux_console = term && std::string_view(term).starts_with("linux");  // VGA colours already
-    if ((mode == ColorMode::ansi16 || mode == ColorMode::ansi8) && !linux_console) {
+    if (mode != ColorMode::mono && !linux_console) {
         std::string q = palette_query_osc();
         write_all(tty.out, q.data(), q.size());
     }
@@ -200,6 +202,10 @@ void Terminal::draw() {
         // before another image is made, which can take a while.
         read_pending();
         if (decoder_.ready(now_ms()) || decoder_.deadline()) return;
+        if (!palette_due_.empty()) {
+            write_all(tty.out, palette_due_.data(), palette_due_.size());
+            palette_due_.clear();
+        }
         const std::string& g = graphics_->update(*fb_, now_ms());
         if (!g.empty()) write_all(tty.out, g.data(), g.size());
         return;
@@ -211,6 +217,7 @@ void Terminal::draw() {
 
 bool Terminal::show_graphics(const Framebuffer* fb) {
     if (!fb) {
+        put_back_palette_entries();
         if (graphics_) {
             std::string s = graphics_->leave();
             write_all(tty.out, s.data(), s.size());
@@ -225,6 +232,33 @@ bool Terminal::show_graphics(const Framebuffer* fb) {
     take_replies();
     fb_ = graphics_ ? fb : nullptr;
     return graphics_ != nullptr;
+}
+
+bool Terminal::set_palette_entry(int index, uint8_t r, uint8_t g, uint8_t b) {
+    if (!graphics_ || index < 0 || index > 15 || !tty.palette_set) return false;
+    if (decoder_.palette_replies()[static_cast<size_t>((index & 8) | ansi_base(index & 7))].empty()) return false;
+    if (!graphics_->show_live_by_palette()) return false;
+    palette_due_ += palette_entry_osc(index, {r, g, b});
+    palette_changed_ = static_cast<uint16_t>(palette_changed_ | 1u << index);
+    return true;
+}
+
+// The colours the graphics set, back to what the screens show: the text
+// palette in few colours, else what the terminal told.
+void Terminal::put_back_palette_entries() {
+    palette_due_.clear();
+    std::string s;
+    for (int i = 0; i < 16; ++i) {
+        if (!(palette_changed_ & 1u << i)) continue;
+        if (mode_ == ColorMode::ansi16 || mode_ == ColorMode::ansi8) {
+            s += palette_entry_osc(i, dos_palette[static_cast<size_t>(i)]);
+        } else {
+            int entry = (i & 8) | ansi_base(i & 7);
+            s += palette_told_osc(entry, decoder_.palette_replies()[static_cast<size_t>(entry)]);
+        }
+    }
+    palette_changed_ = 0;
+    if (tty.active) write_all(tty.out, s.data(), s.size());
 }
 
 void Terminal::present() {

@@ -41,6 +41,9 @@ public:
     [[noreturn]] void end(int status, const char* message) override;
     ColorMode color_mode() const override { return mode_; }
     bool show_graphics(const Framebuffer* fb) override;
+    // Where the terminal told its colour of that entry (so that it is put
+    // back at exit) and half blocks show the page.
+    bool set_palette_entry(int index, uint8_t r, uint8_t g, uint8_t b) override;
     bool wants_title() const override { return title_; }
     void skip_title() { title_ = false; }
 
@@ -59,6 +62,7 @@ private:
     void read_pending();
     std::optional<int> take_key();
     void suspend();
+    void put_back_palette_entries();
 
     ColorMode mode_;
     Charset charset_;
@@ -70,6 +74,10 @@ private:
     bool title_ = true;
     const Framebuffer* fb_ = nullptr;  // shown in place of the cells, with graphics_
     std::unique_ptr<GraphicsEncoder> graphics_;
+    // The terminal's colours set for the graphics (by text colour), and
+    // those due at the next present.
+    uint16_t palette_changed_ = 0;
+    std::string palette_due_;
     bool asked_size_ = false;  // for 80x25, at start
     // The answers to the start's queries.
     bool size_reported_ = false, attributes_seen_ = false;

@@ -295,19 +295,30 @@ void graphline(int y) {
     g.set_line_style(platform::NORM_WIDTH);
 }
 
+// A step of the pulse, in the terminal's own colour too where it has one to
+// set: a few bytes a step where the cells could only follow at rest.
+namespace {
+void pulse_step(int r, int g6, int b) {
+    Framebuffer& g = *gfx;
+    g.set_rgb_palette(4, r, g6, b);
+    uint8_t r8, g8, b8;
+    g.rgb(4, r8, g8, b8);
+    platform::frontend().set_palette_entry(4, r8, g8, b8);
+}
+}  // namespace
+
 void on_off() {
     for (int n = 0; n < 50; ++n)
         if (wait_or_key(2)) return;
     if (!vga()) return;
-    Framebuffer& g = *gfx;
     for (;;) {
         for (int k = 0; k <= 23; ++k) {
             if (wait_or_key(2)) return;
-            g.set_rgb_palette(4, 61 - k, 40 - k, 0);
+            pulse_step(61 - k, 40 - k, 0);
         }
         for (int k = 24; k >= 1; k -= 3) {
             if (wait_or_key(1)) return;
-            g.set_rgb_palette(4, 61 - k, 40 - k, 0);
+            pulse_step(61 - k, 40 - k, 0);
         }
     }
 }

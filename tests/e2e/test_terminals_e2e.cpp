@@ -222,6 +222,37 @@ TEST(Palette, SetWhereTheTerminalAnswersAndPutBackOnEveryWayOut) {
     EXPECT_FALSE(has(quiet.output(), "\x1b]104"));
 }
 
+// The title page's pulse sets the one entry the terminal told; leaving the
+// page (by a key, then the way out) or a signal during it puts it back.
+TEST(Palette, ThePulseSetsTheToldEntryAndItComesBack) {
+    const std::string told = "\x1b]4;1;" + PtyTerminal::palette_colour(1) + "\x07";
+    for (bool by_signal : {false, true}) {
+        PtyTerminal term(80, 25);
+        term.answer_palette_queries(true);
+        term.spawn(WATT_EXE, {}, {"TERM=xterm-256color", "COLORTERM=truecolor", "LANG=C.UTF-8", "KAVEX_NO_TITLE=0"});
+        ASSERT_TRUE(term.wait_for([&] { return has(term.output(), "\x1b]4;1;rgb:f6/a1/00\x07"); },
+                                  std::chrono::seconds(20)))
+            << testing::PrintToString(term.output());
+        EXPECT_FALSE(has(term.output(), "\x1b]4;4;rgb:00/00/aa")) << "the text palette set in truecolor";
+        if (by_signal) {
+            term.signal(SIGTERM);
+            ASSERT_NE(term.wait_exit(), -1);
+        } else {
+            size_t pulsed = term.output().rfind("\x1b]4;1;rgb:");
+            term.send("q");
+            ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
+            EXPECT_NE(term.output().find(told, pulsed), std::string::npos) << "the worksheet in the pulse's colour";
+            term.send("\x1b[21~");
+            expect_ended_clean(term);
+        }
+        const std::string& out = term.output();
+        size_t left = out.rfind("\x1b[?1049l");
+        ASSERT_NE(left, std::string::npos);
+        EXPECT_NE(out.find(told, left), std::string::npos) << testing::PrintToString(out.substr(left));
+        EXPECT_FALSE(has(out.substr(left), "\x1b]4;1;rgb:f")) << "a pulse step after the way back";
+    }
+}
+
 TEST(CtrlC, EndsAtOnceWithoutChangesAndAsksWithThem) {
     PtyTerminal term(80, 25);
     start_watt(term);

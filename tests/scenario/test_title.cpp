@@ -122,3 +122,38 @@ TEST(TitleWaits, OnePresentAStepAndNothingSentForThePulse) {
     EXPECT_LT(page_bytes, 100u * 1024) << "the whole page in truecolor";
     EXPECT_EQ(pulse_bytes, 0u) << "the pulse recoloured the trace";
 }
+
+// Where the terminal has a colour to set, the pulse is that one entry a step:
+// the trace's cells name it once, then only the entry changes.
+TEST(TitleWaits, ThePulseIsOnePaletteEntryAStepWhereTheTerminalHasOne) {
+    platform::register_fonts();
+    for (auto mode : {platform::ColorMode::truecolor, platform::ColorMode::xterm256}) {
+        platform::HalfBlockEncoder encoder(mode);
+        std::string osc;
+        int steps = 0;
+        size_t page_bytes = 0, waiting_bytes = 0, late_cell_bytes = 0;
+        model::ClockedFrontend fe(
+            15000, mode,
+            [&](const platform::Framebuffer& fb, uint64_t now) {
+                size_t n = encoder.update(fb, now).size();
+                (now < 6000 ? page_bytes : waiting_bytes) += n;
+                if (now >= 12000) late_cell_bytes += n;
+            },
+            [&](int index, uint8_t r, uint8_t g, uint8_t b) {
+                encoder.show_live_by_palette();
+                std::string step = platform::palette_entry_osc(index, {r, g, b});
+                osc += step;
+                waiting_bytes += step.size();
+                ++steps;
+                return true;
+            });
+        tool::title(HEATER_PAGE);
+        tool::restorecrtmode();
+        ASSERT_GT(steps, 20);
+        EXPECT_EQ(osc.substr(0, 16), "\x1b]4;1;rgb:f6/a1/") << "red's entry, at the trace's glow first";
+        EXPECT_LE(osc.size(), 20u * static_cast<size_t>(steps));
+        EXPECT_EQ(late_cell_bytes, 0u) << "the cells followed the pulse";
+        EXPECT_LT(page_bytes, 100u * 1024);
+        EXPECT_LT(waiting_bytes / 9, 2048u) << "bytes a second while the page waits";
+    }
+}

@@ -16,8 +16,11 @@ namespace model {
 class ClockedFrontend : public platform::Frontend {
 public:
     using Sink = std::function<void(const platform::Framebuffer&, uint64_t now_ms)>;
-    ClockedFrontend(uint64_t key_at_ms, platform::ColorMode mode, Sink sink = {})
-        : key_at_(key_at_ms), mode_(mode), sink_(std::move(sink)) {
+    // Where set, a terminal with a palette to set: takes each entry set,
+    // false where it cannot after all.
+    using PaletteSink = std::function<bool(int index, uint8_t r, uint8_t g, uint8_t b)>;
+    ClockedFrontend(uint64_t key_at_ms, platform::ColorMode mode, Sink sink = {}, PaletteSink palette = {})
+        : key_at_(key_at_ms), mode_(mode), sink_(std::move(sink)), palette_(std::move(palette)) {
         platform::set_frontend(this);
     }
     ~ClockedFrontend() override { platform::set_frontend(nullptr); }
@@ -45,6 +48,9 @@ public:
         fb_ = fb;
         return true;
     }
+    bool set_palette_entry(int index, uint8_t r, uint8_t g, uint8_t b) override {
+        return fb_ && palette_ && palette_(index, r, g, b);
+    }
     [[noreturn]] void end(int, const char*) override { throw platform::ProgramEnd{}; }
 
     uint64_t now = 0;  // ms
@@ -54,6 +60,7 @@ private:
     uint64_t key_at_;
     platform::ColorMode mode_;
     Sink sink_;
+    PaletteSink palette_;
     const platform::Framebuffer* fb_ = nullptr;
 };
 
