@@ -134,6 +134,12 @@ double pt_resistance(double t, double, const void* cvd, double r0) {
     return r0 * w;
 }
 
+double pt_slope(double t, const coeff& k, double r0) {
+    double s = k.a + 2.0 * k.b * t;
+    if (t < 0.0) s += k.c * t * t * (4.0 * t - 300.0);
+    return r0 * s;
+}
+
 double pt_temperature(double r, double, const void* cvd, double r0) {
     double q = r / r0;
     if (!within(q, 0.169, 3.91) || r < 0.0 || !cvd) return NO_VALUE;

@@ -42,6 +42,8 @@ constexpr int16_t TYPE_H = 7;          // Honeywell element
 
 double pt_resistance(double t, double tcr, const void* cvd, double r0);
 double pt_temperature(double r, double tcr, const void* cvd, double r0);
+// dR/dt of the Callendar-Van Dusen curve of k at t, in ohm per °C.
+double pt_slope(double t, const coeff& k, double r0);
 double cu_resistance(double t, double tcr, const void* cvd, double r0);
 double cu_temperature(double r, double tcr, const void* cvd, double r0);
 double nife_resistance(double t, double tcr, const void* nife, double r0);
