@@ -44,6 +44,17 @@ TEST(FitCvd, RecoversTheStandardCoefficientsFromItsOwnCurve) {
         EXPECT_LT(f.max_residual_c, 1e-9);
         EXPECT_EQ(f.points.size(), c.temps.size());
     }
+    // A printed table's 3-decimal values: exact through all four points,
+    // the coefficients as near the standard ones as the rounding allows.
+    cvd_fit f{};
+    ASSERT_EQ(fit_cvd({{0.0, 100.000}, {100.0, 138.506}, {200.0, 175.856}, {-100.0, 60.256}}, f), "");
+    expect_rel(f.r0, 100.0, 1e-12);
+    expect_rel(f.k.a, IEC.a, 1e-4);
+    expect_rel(f.k.b, IEC.b, 1e-2);
+    expect_rel(f.k.c, IEC.c, 5e-2);
+    EXPECT_LT(f.max_residual_c, 1e-9);
+    EXPECT_EQ(f.std_residual_c, 0.0);
+
     // The Callendar form of the standard set: α 0.00385055, δ 1.49978, β 0.108634.
     callendar cal = callendar_from_cvd(IEC);
     expect_rel(cal.alpha, 0.00385055, 1e-12);
