@@ -95,17 +95,17 @@ std::string palette_query_osc() {
     return s;
 }
 
-std::string palette_told_osc(int entry, const std::string& spec) {
-    return "\x1b]4;" + std::to_string(entry) + ';' + spec + '\x07';
+std::string palette_told_osc(int entry, const std::string& told) {
+    return "\x1b]4;" + std::to_string(entry) + ';' + told + '\x07';
 }
 
-std::string palette_restore_osc(const std::array<std::string, 16>& specs) {
+std::string palette_restore_osc(const std::array<std::string, 16>& told) {
     std::string set, reset;
-    for (size_t i = 0; i < specs.size(); ++i) {
-        if (specs[i].empty()) {
+    for (size_t i = 0; i < told.size(); ++i) {
+        if (told[i].empty()) {
             reset += ';' + std::to_string(i);
         } else {
-            set += palette_told_osc(static_cast<int>(i), specs[i]);
+            set += palette_told_osc(static_cast<int>(i), told[i]);
         }
     }
     return (reset.empty() ? "" : "\x1b]104" + reset + '\x07') + set;

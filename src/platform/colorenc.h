@@ -64,12 +64,12 @@ std::string palette_entry_osc(int dos, Rgb c);
 // that knows some answers those.
 std::string palette_query_osc();
 
-// What puts the terminal's 16 colours back: each entry it told (specs, as
-// the terminal wrote them) set to that, the others reset by index, as some
-// terminals take no bare OSC 104.
-std::string palette_restore_osc(const std::array<std::string, 16>& specs);
-// The OSC 4 that sets the terminal's entry back to spec, as it told it.
-std::string palette_told_osc(int entry, const std::string& spec);
+// What puts the terminal's 16 colours back: each entry it told (as the
+// terminal wrote it, "rgb:..."; empty where it told nothing) set to that, the
+// others reset by index, as some terminals take no bare OSC 104.
+std::string palette_restore_osc(const std::array<std::string, 16>& told);
+// The OSC 4 that sets the terminal's entry back to the colour it told.
+std::string palette_told_osc(int entry, const std::string& told);
 
 // The ANSI number (0..7) of a DOS colour's low three bits: ANSI runs
 // red-green-blue where DOS runs blue-green-red.

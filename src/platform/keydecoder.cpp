@@ -218,7 +218,7 @@ void KeyDecoder::step(uint8_t b) {
 
 // A string sequence has ended; the palette reply ("4;index;colour") is the
 // one the terminal front end waits for. A colour kept to be sent back holds
-// nothing but the characters of a colour specification.
+// nothing but the characters of a colour value ("rgb:rr/gg/bb", "#rrggbb").
 void KeyDecoder::end_string() {
     state_ = State::ground;
     std::string_view s(string_, nstring_);

@@ -205,9 +205,9 @@ void PtyTerminal::answer(size_t from) {
 }
 
 std::string PtyTerminal::palette_colour(int index) {
-    char spec[32];
-    std::snprintf(spec, sizeof spec, "rgb:%04x/0000/cdcd", 0x1111 * (index & 15));
-    return spec;
+    char colour[32];
+    std::snprintf(colour, sizeof colour, "rgb:%04x/0000/cdcd", 0x1111 * (index & 15));
+    return colour;
 }
 
 bool PtyTerminal::wait_for(const std::function<bool()>& pred, std::chrono::milliseconds limit) {
