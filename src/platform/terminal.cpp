@@ -358,19 +358,22 @@ int Terminal::next_key() {
     for (;;) {
         if (auto k = take_key()) return *k;
         present();  // a note set or cleared, a resume
-        int timeout = -1;
-        if (auto d = decoder_.deadline()) {
-            uint64_t now = now_ms();
-            timeout = *d > now ? static_cast<int>(*d - now) : 0;
-        }
         pollfd fds[2] = {{tty.in, POLLIN, 0}, {tty.wake_r, POLLIN, 0}};
-        int n = ::poll(fds, 2, timeout);
+        int n = ::poll(fds, 2, key_timeout(-1));
         if (n < 0 && errno != EINTR) hang_up();
         if (n <= 0) continue;
         if (fds[1].revents & POLLIN) present();
         if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hang_up();
         if (fds[0].revents & POLLIN) read_input();
     }
+}
+
+int Terminal::key_timeout(int limit) const {
+    auto d = decoder_.deadline();
+    if (!d) return limit;
+    const uint64_t now = now_ms();
+    const int left = *d > now ? static_cast<int>(*d - now) : 0;
+    return limit < 0 ? left : std::min(limit, left);
 }
 
 bool Terminal::key_waiting() {
@@ -394,10 +397,8 @@ bool Terminal::wait_key(int ms) {
         if (key_waiting()) return true;
         uint64_t now = now_ms();
         if (now >= until) return false;
-        int timeout = static_cast<int>(until - now);
-        if (auto d = decoder_.deadline()) timeout = std::min(timeout, *d > now ? static_cast<int>(*d - now) : 0);
         pollfd fds[2] = {{tty.in, POLLIN, 0}, {tty.wake_r, POLLIN, 0}};
-        if (::poll(fds, 2, timeout) < 0 && errno != EINTR) hang_up();
+        if (::poll(fds, 2, key_timeout(static_cast<int>(until - now))) < 0 && errno != EINTR) hang_up();
     }
 }
 

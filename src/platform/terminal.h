@@ -60,6 +60,9 @@ private:
     void take_replies();
     void take_reply(const TerminalReply& r);
     void read_pending();
+    // How long a poll may wait, at most limit ms (-1: no limit), so that a
+    // lone Esc still becomes a key when its delay runs out.
+    int key_timeout(int limit) const;
     std::optional<int> take_key();
     void suspend();
     void put_back_palette_entries();
