@@ -19,12 +19,14 @@
 #include "rtd/table_rows.h"
 #include "rtd/table_rules.h"
 #include "rtd/tbl_file.h"
+#include "rtd/tolerance.h"
 #include "tool/batch_output.h"
 #include "tool/fixed.h"
 #include "tool/fltpt.h"
 #include "tool/options.h"
 #include "tool/records.h"
 #include "tool/shown_text.h"
+#include "tool/temperature.h"
 
 namespace rtd {
 
@@ -32,6 +34,8 @@ namespace {
 
 constexpr int DEFAULT_DIGITS = 3;  // the screen's "%8.3f"
 constexpr int MAX_DIGITS = 15;
+// dR/dt of a Pt100 is 0.39 ohm per °C: three decimals would keep two digits.
+constexpr int SLOPE_DIGITS = 5;
 
 // Why the run cannot go on, with its exit status.
 [[noreturn]] void usage(const std::string& m) { tool::stop_usage("rtd", m); }
@@ -58,6 +62,12 @@ struct Request {
     std::optional<double> r0;
     std::vector<double> cvd, its;
     bool list = false;
+    const tolerance_class* tolerance = nullptr;  // --tolerance: its columns
+    bool sensitivity = false;
+    std::vector<double> check;                   // --check: t, R
+    const tolerance_class* check_class = nullptr;  // --class; none: each
+    bool film = false;
+    std::optional<double> leads, imbalance;  // two-wire loop, three-wire imbalance
 };
 
 std::string needs_value(const std::string& o) { return "option " + o + " needs a value"; }
@@ -77,6 +87,18 @@ void take_values(Request& q, const Value& v, Convert kind) {
         q.values.push_back(next);
         v.args.skip();
     }
+}
+
+const tolerance_class* class_named(const Value& v) {
+    const tolerance_class* k = find_tolerance_class(v.text);
+    if (!k) usage(v.name + " is a tolerance class: AA, A, B or C");
+    return k;
+}
+
+double lead_ohms(const Value& v) {
+    double x = 0;
+    if (!tool::parse_number(v.text, x)) bad(v.name + " needs a number of ohms, not '" + tool::shown_arg(v.text) + "'");
+    return x;
 }
 
 long range_end(const Value& v) {
@@ -182,6 +204,43 @@ constexpr Option OPTIONS[] = {
          [](Request& q, const Value& v) {
              if (!tool::parse_numbers(v.text, 4, q.its)) bad("--its90 needs four numbers A4,B4,A8,B8");
          }},
+    {.name = "--tolerance",
+     .value = "CLASS",
+     .help = "add the band of tolerance class AA, A, B or C\n"
+             "(platinum tables) to each row, in degrees and ohms",
+     .set = [](Request& q, const Value& v) { q.tolerance = class_named(v); }},
+    {.name = "--sensitivity",
+     .help = "add dR/dT, the ohms a degree is worth, to each row",
+     .set = [](Request& q, const Value&) { q.sensitivity = true; }},
+    {.name = "--check",
+     .value = "T,R",
+     .help = "whether the resistance R measured at T is within\n"
+             "its class: exit status 0 within, 1 not",
+     .set =
+         [](Request& q, const Value& v) {
+             if (!tool::parse_numbers(v.text, 2, q.check)) bad("--check needs a temperature and a resistance T,R");
+         }},
+    {.name = "--class",
+     .value = "CLASS",
+     .help = "the class --check tests (default: each of them)",
+     .set = [](Request& q, const Value& v) { q.check_class = class_named(v); }},
+    {.name = "--film",
+     .help = "a film element: the classes' ranges for film\n"
+             "(default: those for wire-wound elements)",
+     .set = [](Request& q, const Value&) { q.film = true; }},
+    {.name = "--leads",
+     .value = "OHMS",
+     .help = "the loop of two-wire leads, taken off a measured\n"
+             "resistance (--resistance, --check)",
+     .set =
+         [](Request& q, const Value& v) {
+             q.leads = lead_ohms(v);
+             if (*q.leads < 0) bad("--leads is the loop of both leads: 0 ohms or more");
+         }},
+    {.name = "--lead-imbalance",
+     .value = "OHMS",
+     .help = "what three-wire leads leave uncancelled, likewise",
+     .set = [](Request& q, const Value& v) { q.imbalance = lead_ohms(v); }},
 };
 
 const std::vector<tool::OptionDoc>& option_docs() {
@@ -198,18 +257,29 @@ Request parse(const std::vector<std::string>& args) {
 void check(const Request& q) {
     const bool table_options = q.step || q.from || q.to || q.type;
     const bool custom = q.r0 || !q.cvd.empty() || !q.its.empty();
+    const bool columns = q.tolerance || q.sensitivity;
+    const bool leads = q.leads || q.imbalance;
+    const bool checks = !q.check.empty();
     if (q.list) {
         if (!q.table.empty() || !q.file.empty() || table_options || custom || q.convert != Convert::none ||
-            q.digits)
+            q.digits || columns || checks || q.check_class || q.film || leads)
             usage("--list takes only --unit, --format and --output");
         return;
     }
+    if (q.leads && q.imbalance) usage("give --leads (two wires) or --lead-imbalance (three), not both");
+    if (q.check_class && !checks) usage("--class names the class --check tests");
+    if (checks && (q.convert != Convert::none || table_options || columns))
+        usage("--check takes one pair: no table or conversion with it");
+    if (columns && q.convert != Convert::none) usage("--tolerance and --sensitivity add columns to a table");
+    if (q.film && !q.tolerance && !checks) usage("--film goes with --tolerance or --check");
+    if (leads && q.convert != Convert::resistance && !checks)
+        usage("--leads and --lead-imbalance correct a measured resistance: give them with --resistance or --check");
     if (!q.table.empty() && !q.file.empty()) usage("give --table or a table file, not both");
     if (q.table.empty() && q.file.empty()) usage("no table: give --table CODE or a table file");
     if (!q.cvd.empty() && !q.its.empty()) usage("give --cvd or --its90, not both");
     if (q.convert != Convert::none && table_options)
         usage("--step, --from, --to and --type shape a table, not a conversion");
-    if (q.convert == Convert::none && q.digits && !q.format)
+    if (q.convert == Convert::none && !checks && q.digits && !q.format)
         usage("--digits needs --format csv, tsv or json (the text table has the screen's digits)");
 }
 
@@ -275,26 +345,132 @@ std::string left_value(float v) {
     return s;
 }
 
+// What --tolerance and --sensitivity add to each row of a table: the
+// class's band in the unit shown and in ohms, and dR/dT in ohms per degree
+// of the unit shown.
+class RowExtras {
+public:
+    explicit RowExtras(const Request& q)
+        : q_(q), curve_(current_curve()), build_(q.film ? element_build::film : element_build::wire_wound) {}
+
+    size_t size() const { return (q_.tolerance ? 2 : 0) + (q_.sensitivity ? 1 : 0); }
+    std::vector<std::string> names() const {
+        const std::string u(1, curset.unit);
+        std::vector<std::string> n;
+        if (q_.tolerance) n.insert(n.end(), {"tolerance_" + u, "tolerance_ohm"});
+        if (q_.sensitivity) n.push_back("dR_dT_ohm_per_" + u);
+        return n;
+    }
+    // The text table's headings, each as wide as its column.
+    std::string headings() const {
+        std::string h;
+        if (q_.tolerance) h += curset.unit == 'F' ? "     ±T (°F)      ±R (Ω)"_cp : "     ±T (°C)      ±R (Ω)"_cp;
+        if (q_.sensitivity) h += curset.unit == 'F' ? "  dR/dT Ω/°F"_cp : "  dR/dT Ω/°C"_cp;
+        return h;
+    }
+    int digits(size_t i) const {
+        if (q_.digits) return *q_.digits;
+        return q_.sensitivity && i == size() - 1 ? SLOPE_DIGITS : DEFAULT_DIGITS;
+    }
+    // The row's values; has[i] false where it has none (no value in the
+    // row, or a temperature outside the class's range).
+    void values(float v, Cell cell, double right, double* x, bool* has) {
+        for (size_t i = 0; i < size(); ++i) has[i] = false;
+        if (cell != Cell::value) return;
+        const bool f = curset.unit == 'F';
+        const double shown = curset.type == 0 ? static_cast<double>(v) : right;
+        const double tc = f ? tool::fahrenheit_to_celsius(shown) : shown;
+        const double degree = f ? 5.0 / 9.0 : 1.0;  // °C in a degree of the unit shown
+        const double slope = curve_slope(curve_, tc);
+        size_t i = 0;
+        if (q_.tolerance) {
+            if (class_defined_at(*q_.tolerance, build_, tc) && slope > 0) {
+                const double band = class_band_c(*q_.tolerance, tc);
+                x[0] = band / degree;
+                x[1] = band * slope;
+                has[0] = has[1] = true;
+            } else if (slope > 0) {
+                ++outside;
+            }
+            i = 2;
+        }
+        if (q_.sensitivity && slope > 0) {
+            x[i] = slope * degree;
+            has[i] = true;
+        }
+    }
+    // Rows with a value whose temperature is outside the class's range.
+    size_t outside = 0;
+
+private:
+    const Request& q_;
+    const curve curve_;
+    const element_build build_;
+};
+
+constexpr size_t MAX_EXTRAS = 3;
+
 // The rows of the screen's pages; a row the equations leave blank is an
 // empty field.
-TableRows write_rows(tool::Output& out, const Request& q) {
+TableRows write_rows(tool::Output& out, const Request& q, RowExtras& extras) {
     std::vector<std::string> names = {temperature_name(), "resistance_ohm"};
     if (curset.type != 0) std::swap(names[0], names[1]);
+    for (std::string& n : extras.names()) names.push_back(std::move(n));
     tool::RecordWriter w(out, *q.format, names, true);
     const int digits = q.digits.value_or(DEFAULT_DIGITS);
     TableRows rows = walk_rows(out, [&](float v, Cell cell, double r) {
-        char left[64], right[400];
+        char left[64], right[400], more[MAX_EXTRAS][400];
         const size_t n = tool::format_fixed(left, sizeof left, static_cast<double>(v), 1);
         const size_t m = cell == Cell::value ? tool::format_fixed(right, sizeof right, r, digits) : 0;
         // A finite value's fixed decimals are a number as JSON has it.
-        w.row({{{left, n}, true, std::isfinite(v)}, {{right, m}, true, m > 0 && std::isfinite(r)}});
+        tool::Field fields[2 + MAX_EXTRAS] = {{{left, n}, true, std::isfinite(v)},
+                                              {{right, m}, true, m > 0 && std::isfinite(r)}};
+        double x[MAX_EXTRAS];
+        bool has[MAX_EXTRAS];
+        extras.values(v, cell, r, x, has);
+        for (size_t i = 0; i < extras.size(); ++i) {
+            const size_t k = has[i] ? tool::format_fixed(more[i], sizeof more[i], x[i], extras.digits(i)) : 0;
+            fields[2 + i] = {{more[i], k}, true, k > 0};
+        }
+        w.row(fields, 2 + extras.size());
     });
     w.finish();
     return rows;
 }
 
+// The text table: the single-column layout, the added columns 12
+// characters wide after the pair.
+TableRows print_rows(tool::Output& out, RowExtras& extras) {
+    if (extras.size() == 0) return print_single_column(out);
+    constexpr int WIDTH = 12;
+    static constexpr char BLANKS[] = "            ";
+    static_assert(sizeof BLANKS == WIDTH + 1);
+    const ExtraColumns columns = {extras.headings(), [&](tool::Output& o, float v, Cell cell, double r) {
+                                      double x[MAX_EXTRAS];
+                                      bool has[MAX_EXTRAS];
+                                      extras.values(v, cell, r, x, has);
+                                      for (size_t i = 0; i < extras.size(); ++i) {
+                                          char s[400];
+                                          size_t k = has[i] ? tool::format_fixed(s, sizeof s, x[i],
+                                                                                 extras.digits(i), WIDTH)
+                                                            : 0;
+                                          o.put(k > 0 ? std::string_view(s, k) : std::string_view(BLANKS, WIDTH));
+                                      }
+                                  }};
+    return print_single_column(out, &columns);
+}
+
 void write_table(tool::Output& out, const Request& q, std::ostream& err) {
-    const TableRows rows = q.format ? write_rows(out, q) : print_single_column(out);
+    RowExtras extras(q);
+    const TableRows rows = q.format ? write_rows(out, q, extras) : print_rows(out, extras);
+    if (extras.outside > 0) {
+        double from = 0, to = 0;
+        const element_build build = q.film ? element_build::film : element_build::wire_wound;
+        class_range(*q.tolerance, build, &from, &to);
+        err << "rtd: class " << q.tolerance->name << " is defined from " << from << " to " << to
+            << " degrees C for " << build_name(build) << " elements: " << extras.outside
+            << (extras.outside == 1 ? " row outside it has" : " rows outside it have") << " no tolerance\n";
+    }
     // A script is told which rows have no value and that the range it asked
     // for was not all written; the pages' limit is kept so that the rows
     // are the screen's.
@@ -339,11 +515,16 @@ bool read_line(std::istream& in, std::string& line) {
     return true;
 }
 
+// What the leads add to a measured resistance, when they are given.
+std::optional<double> lead_ohm(const Request& q) { return q.leads ? q.leads : q.imbalance; }
+
 // Writes one conversion; false when the value is refused (its result empty
-// and the reason on err).
+// and the reason on err). A resistance is the measured one: with leads, the
+// temperature is that of the element's own resistance, which is written
+// beside it.
 bool convert_one(const std::string& text, Convert kind, const Request& q, tool::Output& out,
                  tool::RecordWriter* w, std::ostream& err) {
-    double x = 0, y = 0;
+    double x = 0, y = 0, sensor = 0;
     std::string input(tool::trim_blanks(text));
     bool ok = tool::parse_number(input, x);
     if (!ok) {
@@ -352,7 +533,8 @@ bool convert_one(const std::string& text, Convert kind, const Request& q, tool::
         input = tool::shown_text(input, tool::arg_encoding(), tool::Encoding::cp437);
     } else {
         std::replace(input.begin(), input.end(), ',', '.');
-        if (!(kind == Convert::temperature ? quick_resistance(x, &y) : quick_temperature(x, &y))) {
+        sensor = sensor_resistance(x, lead_ohm(q).value_or(0.0));
+        if (!(kind == Convert::temperature ? quick_resistance(x, &y) : quick_temperature(sensor, &y))) {
             err << "rtd: " << input << ": value is out of table range\n";
             ok = false;
         } else if (kind == Convert::temperature && y < 0) {
@@ -362,7 +544,9 @@ bool convert_one(const std::string& text, Convert kind, const Request& q, tool::
         }
     }
     const std::string result = ok ? result_text(y, q) : "";
-    if (w) {
+    if (w && lead_ohm(q)) {
+        w->row({{input, true}, {ok ? result_text(sensor, q) : "", true}, {result, true}});
+    } else if (w) {
         w->row({{input, true}, {result, true}});
     } else {
         out.put(result);
@@ -376,6 +560,7 @@ int write_conversions(tool::Output& out, const Request& q, std::ostream& err, st
     if (q.format) {
         std::vector<std::string> names = {temperature_name(), "resistance_ohm"};
         if (q.convert == Convert::resistance) std::swap(names[0], names[1]);
+        if (lead_ohm(q)) names.insert(names.begin() + 1, "sensor_ohm");
         w.emplace(out, *q.format, names);
     }
     int status = 0;
@@ -389,6 +574,100 @@ int write_conversions(tool::Output& out, const Request& q, std::ostream& err, st
             if (tool::trim_blanks(line).empty()) continue;
             if (!convert_one(line, q.convert, q, out, w ? &*w : nullptr, err)) status = 1;
         }
+    }
+    if (w) w->finish();
+    return status;
+}
+
+// A number with a sign and three decimals, or as --digits asks.
+std::string signed_text(double x, const Request& q) {
+    char s[400];
+    tool::format_fixed(s, sizeof s, x, q.digits.value_or(DEFAULT_DIGITS));
+    std::string_view v = s;
+    // What rounds to zero has no sign to show.
+    if (v[0] == '-' && v.find_first_not_of("-0.") == std::string_view::npos) v.remove_prefix(1);
+    return (v[0] == '-' ? "" : "+") + std::string(v);
+}
+std::string fixed_text(double x, const Request& q) {
+    char s[400];
+    tool::format_fixed(s, sizeof s, x, q.digits.value_or(DEFAULT_DIGITS));
+    return s;
+}
+
+// The measured pair of --check against its class, or against each class:
+// 0 when it is within one that is defined at its temperature, else 1.
+int write_check(tool::Output& out, const Request& q) {
+    const bool f = curset.unit == 'F';
+    const double shown_t = q.check[0], measured = q.check[1];
+    const double tc = f ? tool::fahrenheit_to_celsius(shown_t) : shown_t;
+    const double degree = f ? 5.0 / 9.0 : 1.0;
+    const double sensor = sensor_resistance(measured, lead_ohm(q).value_or(0.0));
+    const element_build build = q.film ? element_build::film : element_build::wire_wound;
+    const curve c = current_curve();
+    const std::string t_text = fixed_text(shown_t, q);
+    const char u = curset.unit;
+
+    std::vector<const tolerance_class*> classes;
+    if (q.check_class) {
+        classes.push_back(q.check_class);
+    } else {
+        for (const tolerance_class& k : tolerance_classes) classes.push_back(&k);
+    }
+    std::vector<class_check> results;
+    for (const tolerance_class* k : classes) {
+        class_check x{};
+        if (!check_class(c, *k, build, tc, sensor, &x))
+            bad("the curve of table " + std::string(table_list[t].code) + " gives no value for " +
+                tool::shown_arg(t_text) + " degrees " + u + " and " + fixed_text(sensor, q) + " ohms");
+        results.push_back(x);
+    }
+
+    std::optional<tool::RecordWriter> w;
+    if (q.format)
+        w.emplace(out, *q.format,
+                  std::vector<std::string>{temperature_name(), "resistance_ohm", "sensor_ohm", "curve_ohm",
+                                           "deviation_ohm", std::string("deviation_") + u, "class",
+                                           std::string("tolerance_") + u, "tolerance_ohm", "defined", "within"});
+    const class_check& first = results.front();
+    if (!w) {
+        out.print("table %s at %s °%c: curve %s Ω, measured %s Ω"_cp, table_list[t].code, t_text.c_str(), u,
+                  fixed_text(first.nominal_ohm, q).c_str(), fixed_text(measured, q).c_str());
+        if (lead_ohm(q))
+            out.print(", less %s Ω of leads: %s Ω"_cp, fixed_text(*lead_ohm(q), q).c_str(),
+                      fixed_text(sensor, q).c_str());
+        out.print("\ndeviation %s Ω, %s °%c\n"_cp, signed_text(first.deviation_ohm, q).c_str(),
+                  signed_text(first.deviation_c / degree, q).c_str(), u);
+    }
+    int status = 1;
+    for (size_t i = 0; i < results.size(); ++i) {
+        const class_check& x = results[i];
+        const tolerance_class& k = *classes[i];
+        if (x.within && x.defined) status = 0;
+        const std::string band = fixed_text(x.band_c / degree, q), band_ohm = fixed_text(x.band_ohm, q);
+        if (w) {
+            // Booleans are JSON's own words, bare like numbers.
+            w->row({{t_text, true},
+                    {fixed_text(measured, q), true},
+                    {fixed_text(sensor, q), true},
+                    {fixed_text(x.nominal_ohm, q), true},
+                    {fixed_text(x.deviation_ohm, q), true},
+                    {fixed_text(x.deviation_c / degree, q), true},
+                    {k.name},
+                    {band, true},
+                    {band_ohm, true},
+                    {x.defined ? "true" : "false", true, true},
+                    {x.within ? "true" : "false", true, true}});
+            continue;
+        }
+        out.print("class %-2s ±%s °%c ±%s Ω: "_cp, k.name, band.c_str(), u, band_ohm.c_str());
+        if (x.defined) {
+            out.put(x.within ? "within\n" : "outside\n");
+            continue;
+        }
+        double from = 0, to = 0;
+        class_range(k, build, &from, &to);
+        out.print("%s the band, but the class is not defined at %s °%c for %s elements (%g to %g °C)\n"_cp,
+                  x.within ? "within" : "outside", t_text.c_str(), u, build_name(build), from, to);
     }
     if (w) w->finish();
     return status;
@@ -441,6 +720,10 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out, std:
         make_custom(q);
         if (!curset.rtd_resistance || !curset.rtd_temperature)
             bad(std::string("table ") + table_list[t].code + " has no curve this program knows");
+        if ((q.tolerance || !q.check.empty()) && !platinum_table())
+            usage(std::string("tolerance classes are for platinum tables: table ") + table_list[t].code + " is " +
+                  (element_of(table_list[t].code)[0] ? element_of(table_list[t].code) : "of another element") +
+                  ", not platinum");
         apply_settings(q);
     }
 
@@ -450,6 +733,8 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out, std:
     int status = 0;
     if (q.list)
         write_list(dest.out(), q);
+    else if (!q.check.empty())
+        status = write_check(dest.out(), q);
     else if (q.convert != Convert::none)
         status = write_conversions(dest.out(), q, err, in);
     else

@@ -87,6 +87,14 @@ double horner(const double (&k)[N], double x) {
     return s;
 }
 
+// The derivative of the polynomial of horner at x.
+template <int N>
+double horner_slope(const double (&k)[N], double x) {
+    double s = (N - 1) * k[N - 1];
+    for (int i = N - 2; i >= 1; --i) s = s * x + i * k[i];
+    return s;
+}
+
 // The root of 1 + a·x + b·x² = q nearest 0, in the form without the
 // cancellation of (√(a² − 4b(1 − q)) − a)/(2b); it also serves b = 0.
 double quadratic_root(double a, double b, double q) {
@@ -154,18 +162,31 @@ double pt_temperature(double r, double, const void* cvd, double r0) {
     return finite_or_none(t);
 }
 
+namespace {
+
+// The copper piece for t, and t about its origin.
+const cucoeff& cu_piece(double t, double* x) {
+    if (t < -50.0) {
+        *x = t + 200.0;
+        return t50;
+    }
+    if (t > 150.0) {
+        *x = t - 150.0;
+        return t150;
+    }
+    *x = t;
+    return t0;
+}
+
+const nicoeff& us_ni_segment(double t) { return rtcoeff[static_cast<int>((t + 90.0) / 30.0)]; }
+
+}  // namespace
+
 double cu_resistance(double t, double tcr, const void* cvd, double r0) {
     if (!copper_tcr(tcr) || !within(t, -100.0, 260.0) || cvd) return NO_RESISTANCE;
-    const cucoeff* k = &t0;
-    double x = t;
-    if (t < -50.0) {
-        k = &t50;
-        x = t + 200.0;
-    } else if (t > 150.0) {
-        k = &t150;
-        x = t - 150.0;
-    }
-    return r0 * k->r1 * (1.0 + k->a * x + k->b * x * x);
+    double x = 0;
+    const cucoeff& k = cu_piece(t, &x);
+    return r0 * k.r1 * (1.0 + k.a * x + k.b * x * x);
 }
 
 double cu_temperature(double r, double tcr, const void* cvd, double r0) {
@@ -231,7 +252,7 @@ double din_ni_temperature(double r, double, const void* cos, double r0) {
 double us_ni_resistance(double t, double, const void* cos, double r0) {
     if (cos) return NO_VALUE;
     if (!within(t, -80.0, 260.0)) return NO_RESISTANCE;
-    const nicoeff& k = rtcoeff[static_cast<int>((t + 90.0) / 30.0)];
+    const nicoeff& k = us_ni_segment(t);
     return r0 * (k.a + t * (k.b + t * (k.c + t * k.d)));
 }
 
@@ -264,19 +285,16 @@ double its_fixed_point(double w0, int n, Dev dev) {
     return 0.0;
 }
 
+// The custom deviation functions of W, and their derivatives.
+double dev_4(double w) { return customits.a4 * (w - 1.0) + customits.b4 * (w - 1.0) * std::log(w); }
+double dev_4_slope(double w) { return customits.a4 + customits.b4 * (std::log(w) + (w - 1.0) / w); }
+double dev_8(double w) { return customits.a8 * (w - 1.0) + customits.b8 * (w - 1.0) * (w - 1.0); }
+double dev_8_slope(double w) { return customits.a8 + 2.0 * customits.b8 * (w - 1.0); }
+
 }  // namespace
 
-double its_dev_4(double w0, int n) {
-    return its_fixed_point(w0, n, [](double w) {
-        return customits.a4 * (w - 1.0) + customits.b4 * (w - 1.0) * std::log(w);
-    });
-}
-
-double its_dev_8(double w0, int n) {
-    return its_fixed_point(w0, n, [](double w) {
-        return customits.a8 * (w - 1.0) + customits.b8 * (w - 1.0) * (w - 1.0);
-    });
-}
+double its_dev_4(double w0, int n) { return its_fixed_point(w0, n, dev_4); }
+double its_dev_8(double w0, int n) { return its_fixed_point(w0, n, dev_8); }
 
 double its_pt_resistance(double t, double, const void* co, double r0) {
     if (!within(t, -261.0, 965.0) || !co) return NO_RESISTANCE;
@@ -301,17 +319,68 @@ double its_pt_temperature(double r, double, const void* co, double r0) {
     const bool custom = calc_table_type == TYPE_ITS_CUSTOM;
     if (r < r0) {
         if (custom) {
-            w -= customits.a4 * (w - 1.0) + customits.b4 * (w - 1.0) * std::log(w);
+            w -= dev_4(w);
             if (!within(w, 0.001, 4.29)) return NO_VALUE;
         }
         double x = (std::exp(std::log(w) / 6.0) - 0.65) / 0.35;
         return 273.16 * horner(k.b, x) - 273.15;
     }
     if (custom) {
-        w -= customits.a8 * (w - 1.0) + customits.b8 * (w - 1.0) * (w - 1.0);
+        w -= dev_8(w);
         if (!within(w, 0.001, 4.29)) return NO_VALUE;
     }
     return horner(k.d, (w - 2.64) / 1.64);
+}
+
+namespace {
+
+// dW/dT of the ITS-90 pair at t. With the custom deviations W solves
+// W − dev(W) = Wr, so dW/dWr = 1 / (1 − dev′(W)).
+double its_pt_slope(double t, const itscoeff& k, double r0) {
+    const double tk = t + 273.15;
+    const bool custom = calc_table_type == TYPE_ITS_CUSTOM;
+    double dw;
+    if (t < 0.01) {
+        const double x = (std::log(tk / 273.16) + 1.5) / 1.5;
+        const double w = std::exp(horner(k.a, x));
+        dw = w * horner_slope(k.a, x) / (1.5 * tk);
+        if (custom) dw /= 1.0 - dev_4_slope(its_dev_4(w, ITS_DEV_STEPS));
+    } else {
+        const double x = (tk - 754.15) / 481.0;
+        dw = horner_slope(k.c, x) / 481.0;
+        if (custom) dw /= 1.0 - dev_8_slope(its_dev_8(horner(k.c, x), ITS_DEV_STEPS));
+    }
+    return r0 * dw;
+}
+
+}  // namespace
+
+double rtd_slope(fnptr resistance, double t, double tcr, const void* coeffs, double r0) {
+    // Where the curve gives a resistance, each family's own derivative:
+    // a difference quotient would straddle the pieces' joins and step past
+    // the ends of the range.
+    const double r = resistance ? resistance(t, tcr, coeffs, r0) : NO_RESISTANCE;
+    if (!(r >= 0.0) || !std::isfinite(r)) return NO_RESISTANCE;
+    double s = NO_RESISTANCE;
+    if (resistance == pt_resistance) {
+        s = pt_slope(t, *static_cast<const coeff*>(coeffs), r0);
+    } else if (resistance == cu_resistance) {
+        double x = 0;
+        const cucoeff& k = cu_piece(t, &x);
+        s = r0 * k.r1 * (k.a + 2.0 * k.b * x);
+    } else if (resistance == nife_resistance) {
+        const auto& set = *static_cast<const nifecoeff*>(coeffs);
+        const coeff& k = t >= 0.0 ? set.pos : set.neg;
+        s = r0 * (k.a + t * (2.0 * k.b + 3.0 * k.c * t));
+    } else if (resistance == din_ni_resistance) {
+        s = r0 * (DIN_NI_A + 2.0 * DIN_NI_B * t + 4.0 * DIN_NI_D * t * t * t);
+    } else if (resistance == us_ni_resistance) {
+        const nicoeff& k = us_ni_segment(t);
+        s = r0 * (k.b + t * (2.0 * k.c + 3.0 * k.d * t));
+    } else if (resistance == its_pt_resistance) {
+        s = its_pt_slope(t, *static_cast<const itscoeff*>(coeffs), r0);
+    }
+    return std::isfinite(s) ? s : NO_RESISTANCE;
 }
 
 void assign_equation(int16_t type, double tcr, const void** coeffs, fnptr* rtd_temperature,

@@ -44,6 +44,10 @@ double pt_resistance(double t, double tcr, const void* cvd, double r0);
 double pt_temperature(double r, double tcr, const void* cvd, double r0);
 // dR/dt of the Callendar-Van Dusen curve of k at t, in ohm per °C.
 double pt_slope(double t, const coeff& k, double r0);
+// dR/dt in ohm per °C at t of the curve whose resistance function is
+// resistance (any of the pairs' below, with its set, TCR and R0);
+// NO_RESISTANCE where that function gives no resistance.
+double rtd_slope(fnptr resistance, double t, double tcr, const void* coeffs, double r0);
 double cu_resistance(double t, double tcr, const void* cvd, double r0);
 double cu_temperature(double r, double tcr, const void* cvd, double r0);
 double nife_resistance(double t, double tcr, const void* nife, double r0);

@@ -101,11 +101,15 @@ void print_to_output(tool::Output& out) {
     out.close();
 }
 
-TableRows print_single_column(tool::Output& out) {
+TableRows print_single_column(tool::Output& out, const ExtraColumns* extra) {
     out.print("Kavex Table %s\n", table_list[t].code);
-    out.print("%s\n", header_string());
+    if (extra)  // the pair's heading without its blanks after the cell
+        out.print("%.16s%s\n", header_string(), extra->heading.c_str());
+    else
+        out.print("%s\n", header_string());
     TableRows rows = walk_rows(out, [&](float v, Cell cell, double right) {
         put_pair(out, v, cell, right);
+        if (extra) extra->row(out, v, cell, right);
         out.put("\n");
     });
     out.close();

@@ -110,6 +110,16 @@ void table_range(double* min, double* max) {
 
 }  // namespace
 
+curve current_curve() {
+    const table& tb = table_list[t];
+    return {curset.rtd_resistance, curset.rtd_temperature, curset.coeff, tb.tcr, tb.r0};
+}
+
+bool platinum_table() {
+    return table_type == TYPE_PT || table_type == TYPE_ITS || table_type == TYPE_PT_CUSTOM ||
+           table_type == TYPE_ITS_CUSTOM;
+}
+
 bool quick_temperature(double ohms, double* temp) {
     const table& tb = table_list[t];
     double v = std::isfinite(ohms) ? curset.rtd_temperature(ohms, tb.tcr, curset.coeff, tb.r0) : NO_VALUE;

@@ -2,6 +2,7 @@
 // catalogue table, the custom curves, the printable range and the quick
 // conversions, alike for the menus, the table file and a batch run.
 #pragma once
+#include "rtd/tolerance.h"
 
 namespace rtd {
 
@@ -33,6 +34,11 @@ const char* range_fault(double from, double to);
 // (for a resistance, when its temperature is) or the equations refuse it.
 bool quick_temperature(double ohms, double* temp);
 bool quick_resistance(double temp, double* ohms);
+
+// The current table's bound curve, and whether it is platinum (a
+// tolerance class applies to it).
+curve current_curve();
+bool platinum_table();
 
 // The field width and thresholds quick calc shows a result with.
 constexpr int QUICK_WIDTH = 8;
