@@ -754,7 +754,19 @@ const std::vector<tool::OptionDoc>& batch_options() { return option_docs(); }
 std::string batch_options_help() { return tool::options_help(option_docs(), 21); }
 
 int batch_main(const std::vector<std::string>& args, platform::OutStream& out, std::ostream& err, std::istream& in) {
-    return tool::run_batch("rtd", err, [&] { return run(args, out, err, in); });
+    // --check answers "not within" with status 1: a check that cannot be
+    // answered at all (a bad file or value) must not read as that.
+    const bool checks = std::any_of(args.begin(), args.end(), [](const std::string& a) {
+        return a == "--check" || a.starts_with("--check=");
+    });
+    return tool::run_batch("rtd", err, [&] {
+        try {
+            return run(args, out, err, in);
+        } catch (tool::BatchStop& stop) {
+            if (checks && stop.status == 1) stop.status = 2;
+            throw;
+        }
+    });
 }
 
 }  // namespace rtd

@@ -21,7 +21,8 @@ std::string batch_options_help();
 
 // Runs the command line (the arguments after the program name), writing to
 // out, messages to err, conversions of "-" read from in. Returns the exit
-// status: 0 done, 1 a bad file or value, 2 bad usage.
+// status: 0 done, 1 a bad file or value, 2 bad usage. With --check: 0
+// within the class, 1 not, 2 no answer (bad usage, file or value).
 int batch_main(const std::vector<std::string>& args, platform::OutStream& out, std::ostream& err, std::istream& in);
 
 }  // namespace rtd

@@ -12,6 +12,7 @@
 #include "dialogs/own_file.h"
 #include "dialogs/printer_settings.h"
 #include "rtd/batch.h"
+#include "rtd/calc.h"
 #include "rtd/file_menu.h"
 #include "rtd/rtdpage.h"
 #include "rtd/table_print.h"
@@ -229,7 +230,8 @@ TEST_F(RtdBatch, CustomCurves) {
         r = rtd(c.args);
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, c.err);
-        EXPECT_EQ(r.out, "");
+        // A refused conversion is an empty answer; nothing else is written.
+        EXPECT_EQ(r.out, c.args.back() == "100" ? "\n" : "");
     }
     EXPECT_EQ(rtd({"--table", "P1", "--r0", "0.99", "--temperature", "0"}).out, "0.99\n");
     EXPECT_EQ(rtd({"--table", "P1", "--r0", "6000", "--temperature", "0"}).out, "6000\n");
@@ -413,6 +415,190 @@ TEST_F(RtdBatch, UsageAndValueErrors) {
         BatchResult r = rtd(c.args);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST_F(RtdBatch, ToleranceAndSensitivityColumns) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out, err;
+    } cases[] = {
+        {{"--table", "P1", "--from", "0", "--to", "1", "--tolerance", "A", "--sensitivity"},
+         "Kavex Table P1\n T (°C)   R  (Ω)     ±T (°C)      ±R (Ω)  dR/dT Ω/°C\n"
+         "    0.0  100.000       0.150       0.059     0.39083\n"
+         "    1.0  100.391       0.152       0.059     0.39071\n",
+         ""},
+        {{"--table", "P1", "--from", "100", "--to", "101", "--tolerance", "b", "--format", "csv"},
+         "temperature_C,resistance_ohm,tolerance_C,tolerance_ohm\n100.0,138.505,0.800,0.303\n101.0,138.885,0.805,0.305\n",
+         ""},
+        {{"--table", "PK", "--from", "0", "--to", "1", "--sensitivity", "--format", "json", "--digits", "4"},
+         "[\n{\"temperature_C\":0.0,\"resistance_ohm\":1000.0000,\"dR_dT_ohm_per_C\":3.9083},\n"
+         "{\"temperature_C\":1.0,\"resistance_ohm\":1003.9077,\"dR_dT_ohm_per_C\":3.9071}\n]\n",
+         ""},
+        // °F: the band and the slope per degree of the unit shown.
+        {{"--table", "P1", "--unit", "F", "--from", "32", "--to", "33", "--tolerance", "A", "--sensitivity",
+          "--format", "csv"},
+         "temperature_F,resistance_ohm,tolerance_F,tolerance_ohm,dR_dT_ohm_per_F\n32.0,100.000,0.270,0.059,0.21713\n"
+         "33.0,100.217,0.272,0.059,0.21709\n",
+         ""},
+        // Resistance on the left: the band at the row's temperature.
+        {{"--table", "P1", "--type", "rt", "--from", "0", "--to", "1", "--tolerance", "A", "--format", "csv"},
+         "resistance_ohm,temperature_C,tolerance_C,tolerance_ohm\n100.0,0.000,0.150,0.059\n101.0,2.560,0.155,0.061\n",
+         ""},
+        // Outside the class's range a row has no band, and is counted.
+        {{"--table", "P1", "--from", "440", "--to", "460", "--step", "10", "--tolerance", "A", "--format", "csv"},
+         "temperature_C,resistance_ohm,tolerance_C,tolerance_ohm\n440.0,260.785,1.030,0.350\n450.0,264.179,1.050,0.356\n"
+         "460.0,267.562,,\n",
+         "rtd: class A is defined from -100 to 450 degrees C for wire-wound elements: 1 row outside it has no "
+         "tolerance\n"},
+        {{"--table", "P1", "--from", "290", "--to", "310", "--step", "10", "--tolerance", "A", "--film"},
+         "Kavex Table P1\n T (°C)   R  (Ω)     ±T (°C)      ±R (Ω)\n"
+         "  290.0  208.484       0.730       0.261\n  300.0  212.051       0.750       0.267\n"
+         "  310.0  215.608                        \n",
+         "rtd: class A is defined from -30 to 300 degrees C for film elements: 1 row outside it has no tolerance\n"},
+        // Every curve has its slope, and a row without a value has none.
+        {{"--table", "N2", "--from", "0", "--to", "1", "--sensitivity", "--format", "csv"},
+         "temperature_C,resistance_ohm,dR_dT_ohm_per_C\n0.0,120.000,0.70792\n1.0,120.709,0.70967\n", ""},
+        {{"--table", "P2", "--type", "rt", "--to", "-197", "--sensitivity", "--format", "csv"},
+         "resistance_ohm,temperature_C,dR_dT_ohm_per_C\n16.0,,\n17.0,-199.991,0.43956\n18.0,-197.714,0.43875\n"
+         "19.0,-195.432,0.43795\n",
+         "rtd: the row at 16.0 ohms is left empty: the curve gives no value for it\n"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const std::string& a : c.args) line += a + " ";
+        SCOPED_TRACE(line);
+        BatchResult r = rtd(c.args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST_F(RtdBatch, CheckAnswersWithItsExitStatus) {
+    // Class A at 100 °C is ±0.35 °C, ±0.133 ohms about 138.506.
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+    } cases[] = {
+        {{"--check", "100,138.60", "--class", "A"}, 0},
+        {{"--check", "100,138.70", "--class", "A"}, 1},
+        {{"--check", "100,138.30", "--class", "A"}, 1},
+        {{"--check", "100,138.40", "--class", "A"}, 0},
+        {{"--check", "100,138.70"}, 0},  // within B
+        {{"--check", "100,140.00"}, 1},  // within none
+        {{"--check", "212,138.60", "--class", "A", "--unit", "F"}, 0},
+        // The leads' ohms come off first.
+        {{"--check", "100,139.80", "--class", "A", "--leads", "1.2"}, 0},
+        {{"--check", "100,139.80", "--class", "A"}, 1},
+        {{"--check", "100,138.40", "--class", "A", "--lead-imbalance", "-0.2"}, 0},
+        // Within the band where the class is not defined: not within it.
+        {{"--check", "500,280.98", "--class", "A"}, 1},
+        {{"--check", "500,280.98", "--class", "B"}, 0},
+        {{"--check", "400,247.09", "--class", "A", "--film"}, 1},
+        // No answer at all is neither.
+        {{"--check", "900,400", "--class", "A"}, 2},
+        {{"--check", "100", "--class", "A"}, 2},
+        {{"--check", "100,138.6", "--class", "D"}, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--table", "P1"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::string line;
+        for (const std::string& a : args) line += a + " ";
+        SCOPED_TRACE(line);
+        EXPECT_EQ(rtd(args).status, c.status);
+    }
+
+    BatchResult r = rtd({"--table", "P1", "--check", "100,139.80", "--leads", "1.2", "--class", "A"});
+    EXPECT_EQ(r.out,
+              "table P1 at 100.000 °C: curve 138.505 Ω, measured 139.800 Ω, less 1.200 Ω of leads: 138.600 Ω\n"
+              "deviation +0.095 Ω, +0.249 °C\n"
+              "class A  ±0.350 °C ±0.133 Ω: within\n");
+    r = rtd({"--table", "P1", "--check", "500,281", "--class", "A", "--film"});
+    EXPECT_EQ(r.out,
+              "table P1 at 500.000 °C: curve 280.978 Ω, measured 281.000 Ω\n"
+              "deviation +0.022 Ω, +0.068 °C\n"
+              "class A  ±1.150 °C ±0.383 Ω: within the band, but the class is not defined at 500.000 °C for film "
+              "elements (-30 to 300 °C)\n");
+    r = rtd({"--table", "P1", "--check", "0,99.9", "--format", "csv"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "temperature_C,resistance_ohm,sensor_ohm,curve_ohm,deviation_ohm,deviation_C,class,tolerance_C,"
+              "tolerance_ohm,defined,within\n"
+              "0.000,99.900,99.900,100.000,-0.100,-0.256,AA,0.100,0.039,true,false\n"
+              "0.000,99.900,99.900,100.000,-0.100,-0.256,A,0.150,0.059,true,false\n"
+              "0.000,99.900,99.900,100.000,-0.100,-0.256,B,0.300,0.117,true,true\n"
+              "0.000,99.900,99.900,100.000,-0.100,-0.256,C,0.600,0.234,true,true\n");
+    r = rtd({"--table", "P1", "--check", "0,100", "--class", "AA", "--format", "json"});
+    EXPECT_EQ(r.out,
+              "[\n{\"temperature_C\":0.000,\"resistance_ohm\":100.000,\"sensor_ohm\":100.000,\"curve_ohm\":100.000,"
+              "\"deviation_ohm\":0.000,\"deviation_C\":0.000,\"class\":\"AA\",\"tolerance_C\":0.100,"
+              "\"tolerance_ohm\":0.039,\"defined\":true,\"within\":true}\n]\n");
+}
+
+TEST_F(RtdBatch, LeadsComeOffAMeasuredResistance) {
+    // The measured resistance of an element at t through leads of a given
+    // resistance gives t back.
+    for (double t : {-150.0, 0.0, 100.0, 600.0})
+        for (double lead : {0.0, 0.75, 12.5}) {
+            SCOPED_TRACE(testing::Message() << t << " " << lead);
+            const double measured = rtd::pt_resistance(t, 0, &rtd::tcr385, 100) + lead;
+            char m[32], l[32];
+            std::snprintf(m, sizeof m, "%.9f", measured);
+            std::snprintf(l, sizeof l, "%.9f", lead);
+            BatchResult r = rtd({"--table", "P1", "--resistance", m, "--leads", l, "--format", "csv", "--digits", "6"});
+            ASSERT_EQ(r.status, 0) << r.err;
+            const std::string row = r.out.substr(r.out.find('\n') + 1);
+            EXPECT_NEAR(std::stod(row.substr(row.rfind(',') + 1)), t, 2e-6) << row;
+        }
+    BatchResult r = rtd({"--table", "P1", "--resistance", "139.8", "101", "--lead-imbalance", "1", "--format", "csv"});
+    EXPECT_EQ(r.out, "resistance_ohm,sensor_ohm,temperature_C\n139.8,138.8,100.7766\n101,100,0\n");
+    r = rtd({"--table", "P1", "--resistance", "139.8", "--leads", "1.2"});
+    EXPECT_EQ(r.out, "100.2492\n");
+}
+
+TEST_F(RtdBatch, ClassesLeadsAndColumnsRefusedWhereTheyDoNotApply) {
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        const char* err;
+    } cases[] = {
+        {{"--table", "C1", "--tolerance", "A"}, 2,
+         "rtd: tolerance classes are for platinum tables: table C1 is Copper, not platinum (see rtd --help)\n"},
+        {{"--table", "N1", "--check", "0,100"}, 2,
+         "rtd: tolerance classes are for platinum tables: table N1 is Nickel, not platinum (see rtd --help)\n"},
+        {{"--table", "P1", "--tolerance", "X"}, 2, "rtd: --tolerance is a tolerance class: AA, A, B or C (see rtd --help)\n"},
+        {{"--table", "P1", "--class", "A"}, 2, "rtd: --class names the class --check tests (see rtd --help)\n"},
+        {{"--table", "P1", "--check", "0,100", "--step", "10"}, 2,
+         "rtd: --check takes one pair: no table or conversion with it (see rtd --help)\n"},
+        {{"--table", "P1", "--temperature", "0", "--sensitivity"}, 2,
+         "rtd: --tolerance and --sensitivity add columns to a table (see rtd --help)\n"},
+        {{"--table", "P1", "--film"}, 2, "rtd: --film goes with --tolerance or --check (see rtd --help)\n"},
+        {{"--table", "P1", "--leads", "1"}, 2,
+         "rtd: --leads and --lead-imbalance correct a measured resistance: give them with --resistance or --check "
+         "(see rtd --help)\n"},
+        {{"--table", "P1", "--temperature", "0", "--lead-imbalance", "1"}, 2,
+         "rtd: --leads and --lead-imbalance correct a measured resistance: give them with --resistance or --check "
+         "(see rtd --help)\n"},
+        {{"--table", "P1", "--resistance", "100", "--leads", "1", "--lead-imbalance", "1"}, 2,
+         "rtd: give --leads (two wires) or --lead-imbalance (three), not both (see rtd --help)\n"},
+        {{"--table", "P1", "--resistance", "100", "--leads", "-1"}, 1,
+         "rtd: --leads is the loop of both leads: 0 ohms or more\n"},
+        {{"--table", "P1", "--resistance", "100", "--leads", "x"}, 1, "rtd: --leads needs a number of ohms, not 'x'\n"},
+        {{"--table", "P1", "--resistance", "100", "--leads", "100"}, 1, "rtd: 100: value is out of table range\n"},
+        {{"--list", "--sensitivity"}, 2, "rtd: --list takes only --unit, --format and --output (see rtd --help)\n"},
+        {{"--table", "P1", "--check", "900,400"}, 2, "rtd: the curve of table P1 gives no value for 900.000 degrees C "
+                                                     "and 400.000 ohms\n"},
+        {{"--table", "P1", "--check", "1,2,3"}, 2, "rtd: --check needs a temperature and a resistance T,R\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        BatchResult r = rtd(c.args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.err, c.err);
+        // A refused conversion is an empty answer; nothing else is written.
+        EXPECT_EQ(r.out, c.args.back() == "100" ? "\n" : "");
     }
 }
 
