@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/cp437.h"
 #include "rtd/calc.h"
@@ -26,8 +27,20 @@ struct QuickCalc : RtdScreen {
     static int calc(const std::vector<int>& script) { return run(script, rtd::calculate); }
     static std::string resistance() { return trimmed(49, 3, 11); }
     static std::string temperature() { return trimmed(49, 4, 11); }
-    // The line being edited: 0 resistance, 1 temperature, -1 none.
-    static int editing() { return attr(49, 3) == BOXREV ? 0 : attr(49, 4) == BOXREV ? 1 : -1; }
+    static std::string leads() { return trimmed(49, 5, 11); }
+    static std::string slope() { return trimmed(49, 6, 11); }
+    // The line being edited: 0 resistance, 1 temperature, 2 leads, -1 none.
+    static int editing() {
+        for (int i = 0; i < 3; ++i)
+            if (attr(49, 3 + i) == BOXREV) return i;
+        return -1;
+    }
+    // The window's lines from row 3 on, as far as its frame.
+    static std::vector<std::string> window_lines() {
+        std::vector<std::string> lines;
+        for (int row = 3; row <= 25 && text(30, row, 1) == "│"_cp; ++row) lines.push_back(trimmed(31, row, 29));
+        return lines;
+    }
 };
 
 TEST_F(QuickCalc, OpensOnTheResistanceAtZeroDegrees) {
@@ -186,6 +199,76 @@ TEST_F(QuickCalc, ANonFiniteResultIsOutOfRange) {
     rtd::curset.rtd_resistance = no_number;
     calc({});
     EXPECT_EQ(resistance(), "0");
+}
+
+TEST_F(QuickCalc, ShowsWhatADegreeIsWorthAndEachClassBandAtTheValue) {
+    struct Case {
+        char unit;
+        std::vector<int> keys;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {'C', {}, {"Resistance (Ω):   100"_cp, "Temperature (°C): 0"_cp, "Leads (Ω):        0"_cp,
+                   "dR/dt (Ω/°C):     0.39083"_cp, "AA  ±0.100 °C   ±0.039 Ω"_cp, "A   ±0.150 °C   ±0.059 Ω"_cp,
+                   "B   ±0.300 °C   ±0.117 Ω"_cp, "C   ±0.600 °C   ±0.234 Ω"_cp, ""}},
+        // Past the film ranges the bands hold for wire-wound elements only;
+        // past the class's own range there is none.
+        {'C', keys({KEY_DOWN, "350", KEY_ENTER}),
+         {"Resistance (Ω):   229.7161"_cp, "Temperature (°C): 350"_cp, "Leads (Ω):        0"_cp,
+          "dR/dt (Ω/°C):     0.3504"_cp, "AA  class not defined here", "A   ±0.850 °C   ±0.298 Ω *"_cp,
+          "B   ±2.050 °C   ±0.718 Ω"_cp, "C   ±4.100 °C   ±1.437 Ω"_cp, "* wire-wound elements only"}},
+        {'C', keys({"390", KEY_ENTER}),
+         {"Resistance (Ω):   390"_cp, "Temperature (°C): 848.3565"_cp, "Leads (Ω):        0"_cp,
+          "dR/dt (Ω/°C):     0.29284"_cp, "AA  class not defined here", "A   class not defined here",
+          "B   class not defined here", "C   class not defined here", ""}},
+        // In °F: per degree F.
+        {'F', keys({KEY_DOWN, "212", KEY_ENTER}),
+         {"Resistance (Ω):   138.5055"_cp, "Temperature (°F): 212"_cp, "Leads (Ω):        0"_cp,
+          "dR/dt (Ω/°F):     0.21071"_cp, "AA  ±0.486 °F   ±0.102 Ω"_cp, "A   ±0.630 °F   ±0.133 Ω"_cp,
+          "B   ±1.440 °F   ±0.303 Ω"_cp, "C   ±2.880 °F   ±0.607 Ω"_cp, ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines[1]);
+        rtd::curset.unit = c.unit;
+        calc(c.keys);
+        EXPECT_EQ(window_lines(), c.lines);
+        tool::close_all_windows();
+    }
+}
+
+TEST_F(QuickCalc, OtherTablesShowTheirSlopeAndNoClasses) {
+    choose("N2");
+    calc({});
+    EXPECT_EQ(window_lines(), (std::vector<std::string>{"Resistance (Ω):   120"_cp, "Temperature (°C): 0"_cp,
+                                                        "Leads (Ω):        0"_cp, "dR/dt (Ω/°C):     0.70792"_cp}));
+}
+
+TEST_F(QuickCalc, TheLeadsComeOffTheMeasuredResistance) {
+    // A resistance typed is the one measured; with 1.2 ohms of leads the
+    // element has 138.6 ohms.
+    calc(keys({KEY_DOWN, KEY_DOWN, "1.2", KEY_UP, KEY_UP, "139.8", KEY_ENTER}));
+    EXPECT_EQ(leads(), "1.2");
+    EXPECT_EQ(resistance(), "139.8");
+    EXPECT_EQ(temperature(), "100.2492");
+    EXPECT_EQ(editing(), 0);
+    // Leads typed after it: the same measured resistance, another
+    // temperature (Down on the temperature line now moves on).
+    calc(keys({KEY_DOWN, "100", KEY_DOWN, "1.2", KEY_ENTER}));
+    EXPECT_EQ(resistance(), "138.5055");
+    EXPECT_EQ(temperature(), "96.83763");
+    EXPECT_EQ(editing(), 2);
+    // A temperature typed gives what the instrument measures through them;
+    // a negative three-wire imbalance is taken too.
+    calc(keys({KEY_DOWN, KEY_DOWN, "-0.5", KEY_UP, "100", KEY_ENTER}));
+    EXPECT_EQ(resistance(), "138.0055");
+    EXPECT_EQ(editing(), 1);
+    // Leads that leave the measured resistance no temperature in range are
+    // refused and stay as they were.
+    calc(keys({KEY_DOWN, KEY_DOWN, "100", KEY_ENTER}));
+    EXPECT_EQ(text(27, 16, 28), " Value is out of table range");
+    calc(keys({KEY_DOWN, KEY_DOWN, "100", KEY_ENTER, KEY_ENTER}));
+    EXPECT_EQ(leads(), "0");
+    EXPECT_EQ(temperature(), "0");
+    EXPECT_EQ(editing(), 2);
 }
 
 TEST_F(QuickCalc, TheCommandLoopOpensIt) {
