@@ -101,8 +101,54 @@ const char* const help_pages[HELP_TOPICS] = {
     "the resistance appears above.\n"
     "\n"
     "Values outside the table's range are refused with a message.\n"
-    "Escape closes the window."_cp,
-    // 6 Custom table
+    "Escape closes the window.\n"
+    "\n"
+    "Down from the Temperature line moves to the {Leads} line, for\n"
+    "the resistance the leads add. Below it the window shows {dR/dt}\n"
+    "at the temperature shown (see {Lead wires} for both) and, for\n"
+    "platinum tables, the band of each tolerance class (see\n"
+    "{Tolerance})."_cp,
+    // 6 Tolerance
+    "A platinum sensor may differ from its nominal curve by the band\n"
+    "of its {tolerance class} (IEC 60751), at t in °C:\n"
+    "\n"
+    " Class  Band in °C              Wire-wound     Film\n"
+    " AA     ±(0.10 + 0.0017·|t|)    -50 to 250       0 to 150\n"
+    " A      ±(0.15 + 0.002·|t|)    -100 to 450     -30 to 300\n"
+    " B      ±(0.30 + 0.005·|t|)    -196 to 600     -50 to 500\n"
+    " C      ±(0.60 + 0.01·|t|)     -196 to 600     -50 to 600\n"
+    "\n"
+    "The last two columns are where each class is defined for\n"
+    "wire-wound and for film elements; outside them the class makes\n"
+    "no claim. The band in ohms is the band in °C times dR/dt at t.\n"
+    "\n"
+    "Quick calc shows each band at the temperature on its line, in\n"
+    "the unit in force and in ohms; * marks a band that holds there\n"
+    "for wire-wound elements only. A sensor is within its class when\n"
+    "the temperature its resistance gives on the curve is within the\n"
+    "band of the true temperature. Without the screen,\n"
+    "{rtd --table P1 --check 100,138.6 --class A} answers that."_cp,
+    // 7 Lead wires
+    "{Leads} add their own resistance to what an instrument measures.\n"
+    "With leads on quick calc's {Leads} line, the Resistance line is\n"
+    "the resistance measured and the Temperature line the element's:\n"
+    "\n"
+    "    element's R = measured R - leads\n"
+    "\n"
+    "Two wires: type the loop, both leads together. Three wires\n"
+    "cancel the leads but for their imbalance, the lead on the\n"
+    "element's one side less the lead that compensates it: type that\n"
+    "(it may be below 0). Four wires: 0.\n"
+    "\n"
+    "{dR/dt} is how many ohms a degree is worth at the temperature\n"
+    "shown (per °F in °F), from the derivative of the table's own\n"
+    "equation; for the CVD curve:\n"
+    "\n"
+    "    T ≥ 0:  dR/dt = R0 (A + 2·B·T)\n"
+    "    T < 0:  dR/dt = R0 (A + 2·B·T + C·T²·(4·T - 300))\n"
+    "\n"
+    "A resistance error divided by dR/dt is the error in degrees."_cp,
+    // 8 Custom table
     "{C} fits the current table to an individual sensor.\n"
     "\n"
     "{R0}   the base resistance: the resistance at 0 °C, the ice\n"
@@ -117,7 +163,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "A custom table gets the code of its family with X at the end\n"
     "(PX, PIX) and shows as \"Custom table\" in the status line.\n"
     "{Print Screen} shows the custom table at once."_cp,
-    // 7 CVD
+    // 9 CVD
     "The Callendar-Van Dusen equation, T in °C:\n"
     "\n"
     " T ≥ 0:  R = R0 (1 + A·T + B·T²)\n"
@@ -137,7 +183,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "from any real sensor.\n"
     "A resistance is turned into a temperature by solving the same\n"
     "equation (exactly above 0 °C, by iteration below)."_cp,
-    // 8 ITS-90
+    // 10 ITS-90
     "The ITS-90 tables use the reference function of the scale:\n"
     "W = R(T)/R(0.01 °C), R0 the resistance at the triple point of\n"
     "water. With T in kelvin:\n"
@@ -155,7 +201,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "Function 8 belongs to 0.01 to 419.527 °C (the zinc point);\n"
     "the custom table carries it on to 500 °C, so its rows above\n"
     "419.527 °C extrapolate the calibration."_cp,
-    // 9 File
+    // 11 File
     "{F} opens the file menu.\n"
     "\n"
     "{Read table}   reads the .TBL file named below and makes its\n"
@@ -172,7 +218,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "the command line (the whole name:  {rtd PT100.TBL}), is looked\n"
     "for where the data files are when it is not there. A file\n"
     "naming a table not in the catalogue is refused."_cp,
-    // 10 About Kavex
+    // 12 About Kavex
     "{Kavex} designs and builds temperature sensors and electric\n"
     "heaters for industry: RTDs and thermocouples, probes and\n"
     "assemblies, for machines, instruments, laboratories and\n"
@@ -183,7 +229,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "             Millbrook, USA\n"
     "Telephone:   (555) 014-2200\n"
     "Fax:         (555) 014-2201"_cp,
-    // 11 Kavex sensors
+    // 13 Kavex sensors
     "Kavex sensors:\n"
     "\n"
     "- Platinum RTDs: wire-wound and thin-film elements, 100 Ω,\n"
@@ -194,7 +240,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "  transmitters.\n"
     "- Calibration against reference thermometers, with the\n"
     "  Callendar-Van Dusen or ITS-90 coefficients of every sensor."_cp,
-    // 12 Notice
+    // 14 Notice
     "Ohmtable, version " KAVEX_VERSION "\n"
     "This program is free software of the Kavex calculators project,\n"
     "distributed under the terms of its licence (see the LICENSE\n"

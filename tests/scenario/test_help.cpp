@@ -150,7 +150,7 @@ struct RtdHelp : RtdScreen {
         choose("P1");
     }
     static int bar_line() {
-        for (int row = 3; row <= 15; ++row)
+        for (int row = 3; row < 3 + rtd::HELP_TOPICS; ++row)
             if (attr(2, row) == BOXREV) return row;
         return 0;
     }
@@ -169,8 +169,8 @@ TEST_F(RtdHelp, PageDownTurnsEveryPageInOrder) {
         last = page;
         EXPECT_EQ(bar_line(), 3 + i);
     }
-    // All thirteen labels are in the list at once.
-    for (int row = 3; row <= 15; ++row) EXPECT_NE(trimmed(2, row, 13), "") << row;
+    // All the labels are in the list at once.
+    for (int row = 3; row < 3 + rtd::HELP_TOPICS; ++row) EXPECT_NE(trimmed(2, row, 13), "") << row;
     fresh();
     EXPECT_EQ(run(with({KEY_ALT_H}, KEY_PGDN, rtd::HELP_TOPICS + 1), rtd::router), -1);
     EXPECT_EQ(rtd::pick, rtd::HELP_TOPICS - 1);
