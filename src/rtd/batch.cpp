@@ -215,7 +215,7 @@ constexpr Option OPTIONS[] = {
     {.name = "--check",
      .value = "T,R",
      .help = "whether the resistance R measured at T is within\n"
-             "its class: exit status 0 within, 1 not",
+             "its class: exit status 0 within, 1 not, 2 no answer",
      .set =
          [](Request& q, const Value& v) {
              if (!tool::parse_numbers(v.text, 2, q.check)) bad("--check needs a temperature and a resistance T,R");
