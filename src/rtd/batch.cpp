@@ -613,12 +613,15 @@ int write_check(tool::Output& out, const Request& q) {
     } else {
         for (const tolerance_class& k : tolerance_classes) classes.push_back(&k);
     }
+    // The temperature within the table's own range, as quick calc takes it.
+    double nominal = 0;
+    if (!quick_resistance(shown_t, &nominal) || nominal < 0) bad(t_text + ": value is out of table range");
     std::vector<class_check> results;
     for (const tolerance_class* k : classes) {
         class_check x{};
         if (!check_class(c, *k, build, tc, sensor, &x))
-            bad("the curve of table " + std::string(table_list[t].code) + " gives no value for " +
-                tool::shown_arg(t_text) + " degrees " + u + " and " + fixed_text(sensor, q) + " ohms");
+            bad("the curve of table " + std::string(table_list[t].code) + " gives no temperature for " +
+                fixed_text(sensor, q) + " ohms");
         results.push_back(x);
     }
 

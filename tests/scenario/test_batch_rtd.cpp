@@ -588,8 +588,11 @@ TEST_F(RtdBatch, ClassesLeadsAndColumnsRefusedWhereTheyDoNotApply) {
         {{"--table", "P1", "--resistance", "100", "--leads", "x"}, 1, "rtd: --leads needs a number of ohms, not 'x'\n"},
         {{"--table", "P1", "--resistance", "100", "--leads", "100"}, 1, "rtd: 100: value is out of table range\n"},
         {{"--list", "--sensitivity"}, 2, "rtd: --list takes only --unit, --format and --output (see rtd --help)\n"},
-        {{"--table", "P1", "--check", "900,400"}, 2, "rtd: the curve of table P1 gives no value for 900.000 degrees C "
-                                                     "and 400.000 ohms\n"},
+        {{"--table", "P1", "--check", "900,400"}, 2, "rtd: 900.000: value is out of table range\n"},
+        {{"--table", "P2", "--check", "700,350"}, 2, "rtd: 700.000: value is out of table range\n"},
+        {{"--table", "P1", "--check", "100,0.5"}, 2, "rtd: the curve of table P1 gives no temperature for 0.500 ohms\n"},
+        {{"--table", "P1", "--check", "100,1", "--leads", "2"}, 2,
+         "rtd: the curve of table P1 gives no temperature for -1.000 ohms\n"},
         {{"--table", "P1", "--check", "1,2,3"}, 2, "rtd: --check needs a temperature and a resistance T,R\n"},
     };
     for (const Case& c : cases) {
