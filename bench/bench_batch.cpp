@@ -5,7 +5,10 @@
 // most 1.5 times the bare loop); the same table as CSV, JSON and text (the
 // .RTD layout) beside the floor, a loop computing the same values and
 // writing the same bytes with an integer fixed-point formatter into one
-// buffer (target: at most 1.5 times the floor); and a one-row table, the
+// buffer (target: at most 1.5 times the floor); the CSV table with the
+// tolerance band and dR/dT added, beside the same table without them
+// (target: at most twice its time, for two and a half times its numbers);
+// and a one-row table, the
 // time from the command to its output (target: under 5 ms, process start
 // aside).
 #include <benchmark/benchmark.h>
@@ -174,6 +177,32 @@ void RtdTableOverFloor(benchmark::State& state) {
     std::remove(FILE_NAME.c_str());
 }
 BENCHMARK(RtdTableOverFloor)->Arg(csv)->Arg(json)->Arg(text)->Unit(benchmark::kMillisecond);
+
+void RtdTableWithClassColumns(benchmark::State& state) {
+    std::vector<std::string> more = FULL_CSV;
+    more.insert(more.end(), {"--tolerance", "A", "--sensitivity"});
+    std::ostringstream err;
+    using clock = std::chrono::steady_clock;
+    clock::duration t_plain{}, t_more{};
+    for (auto _ : state) {
+        auto a = clock::now();
+        ours(FULL_CSV);
+        auto b = clock::now();
+        {
+            platform::OutStream out;
+            if (!platform::open_disk_file(FILE_NAME, out)) std::abort();
+            std::istringstream in;
+            // Rows outside class A's range are counted on err: status 0 all the same.
+            if (rtd::batch_main(more, out, err, in) != 0) std::abort();
+        }
+        t_plain += b - a;
+        t_more += clock::now() - b;
+    }
+    state.counters["with_columns_over_plain"] =
+        static_cast<double>(t_more.count()) / static_cast<double>(t_plain.count());
+    std::remove(FILE_NAME.c_str());
+}
+BENCHMARK(RtdTableWithClassColumns)->Unit(benchmark::kMillisecond);
 
 void RtdBatchFirstByte(benchmark::State& state) {
     for (auto _ : state) ours({"--table", "P1", "--temperature", "100"});
