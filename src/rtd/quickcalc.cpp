@@ -28,9 +28,9 @@ namespace {
 
 constexpr int FIELD_X = 49;
 constexpr int FIELD_LEN = 10;
-constexpr int RES_ROW = 3;   // choice 0
-constexpr int TEMP_ROW = 4;  // choice 1
-constexpr int LEAD_ROW = 5;  // choice 2
+// The lines edited, by choice: resistance, temperature, leads.
+constexpr int FIELD_ROWS[] = {3, 4, 5};
+constexpr int RES_ROW = FIELD_ROWS[0], LEAD_ROW = FIELD_ROWS[2];
 constexpr int SLOPE_ROW = 6;
 // Platinum tables: a line for each tolerance class, and one to say which
 // bands hold for wire-wound elements only.
@@ -47,7 +47,7 @@ void show_fields(const text rstring, const text tstring, const text lstring) {
     // Written plainly: a brace typed into a field is text, not mark-up.
     const char* const fields[] = {rstring, tstring, lstring};
     for (int i = 0; i < 3; ++i) {
-        conio::gotoxy(FIELD_X, RES_ROW + i);
+        conio::gotoxy(FIELD_X, FIELD_ROWS[i]);
         conio::cprintf("%-*.*s", FIELD_LEN + 1, FIELD_LEN, fields[i]);
     }
 }
@@ -128,7 +128,7 @@ void calculate() {
         show_fields(rstring, tstring, lstring);
         show_sensitivity(shown_c, platinum);
         std::strcpy(instring, choice == 0 ? rstring : choice == 1 ? tstring : lstring);
-        int key = getstring(FIELD_X, RES_ROW + choice, FIELD_LEN, instring);
+        int key = getstring(FIELD_X, FIELD_ROWS[choice], FIELD_LEN, instring);
         if (key == KEY_ESC) {
             closewindow();
             return;

@@ -202,37 +202,32 @@ TEST_F(QuickCalc, ANonFiniteResultIsOutOfRange) {
 }
 
 TEST_F(QuickCalc, ShowsWhatADegreeIsWorthAndEachClassBandAtTheValue) {
-    struct Case {
-        char unit;
-        std::vector<int> keys;
-        std::vector<std::string> lines;
-    } cases[] = {
-        {'C', {}, {"Resistance (Ω):   100"_cp, "Temperature (°C): 0"_cp, "Leads (Ω):        0"_cp,
-                   "dR/dt (Ω/°C):     0.39083"_cp, "AA  ±0.100 °C   ±0.039 Ω"_cp, "A   ±0.150 °C   ±0.059 Ω"_cp,
-                   "B   ±0.300 °C   ±0.117 Ω"_cp, "C   ±0.600 °C   ±0.234 Ω"_cp, ""}},
-        // Past the film ranges the bands hold for wire-wound elements only;
-        // past the class's own range there is none.
-        {'C', keys({KEY_DOWN, "350", KEY_ENTER}),
-         {"Resistance (Ω):   229.7161"_cp, "Temperature (°C): 350"_cp, "Leads (Ω):        0"_cp,
-          "dR/dt (Ω/°C):     0.3504"_cp, "AA  class not defined here", "A   ±0.850 °C   ±0.298 Ω *"_cp,
-          "B   ±2.050 °C   ±0.718 Ω"_cp, "C   ±4.100 °C   ±1.437 Ω"_cp, "* wire-wound elements only"}},
-        {'C', keys({"390", KEY_ENTER}),
-         {"Resistance (Ω):   390"_cp, "Temperature (°C): 848.3565"_cp, "Leads (Ω):        0"_cp,
-          "dR/dt (Ω/°C):     0.29284"_cp, "AA  class not defined here", "A   class not defined here",
-          "B   class not defined here", "C   class not defined here", ""}},
-        // In °F: per degree F.
-        {'F', keys({KEY_DOWN, "212", KEY_ENTER}),
-         {"Resistance (Ω):   138.5055"_cp, "Temperature (°F): 212"_cp, "Leads (Ω):        0"_cp,
-          "dR/dt (Ω/°F):     0.21071"_cp, "AA  ±0.486 °F   ±0.102 Ω"_cp, "A   ±0.630 °F   ±0.133 Ω"_cp,
-          "B   ±1.440 °F   ±0.303 Ω"_cp, "C   ±2.880 °F   ±0.607 Ω"_cp, ""}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.lines[1]);
-        rtd::curset.unit = c.unit;
-        calc(c.keys);
-        EXPECT_EQ(window_lines(), c.lines);
+    auto expect = [](char unit, const std::vector<int>& script, const std::vector<std::string>& lines) {
+        SCOPED_TRACE(lines[1]);
+        rtd::curset.unit = unit;
+        calc(script);
+        EXPECT_EQ(window_lines(), lines);
         tool::close_all_windows();
-    }
+    };
+    expect('C', {},
+           {"Resistance (Ω):   100"_cp, "Temperature (°C): 0"_cp, "Leads (Ω):        0"_cp,
+            "dR/dt (Ω/°C):     0.39083"_cp, "AA  ±0.100 °C   ±0.039 Ω"_cp, "A   ±0.150 °C   ±0.059 Ω"_cp,
+            "B   ±0.300 °C   ±0.117 Ω"_cp, "C   ±0.600 °C   ±0.234 Ω"_cp, ""});
+    // Past the film ranges the bands hold for wire-wound elements only;
+    // past the class's own range there is none.
+    expect('C', keys({KEY_DOWN, "350", KEY_ENTER}),
+           {"Resistance (Ω):   229.7161"_cp, "Temperature (°C): 350"_cp, "Leads (Ω):        0"_cp,
+            "dR/dt (Ω/°C):     0.3504"_cp, "AA  class not defined here", "A   ±0.850 °C   ±0.298 Ω *"_cp,
+            "B   ±2.050 °C   ±0.718 Ω"_cp, "C   ±4.100 °C   ±1.437 Ω"_cp, "* wire-wound elements only"});
+    expect('C', keys({"390", KEY_ENTER}),
+           {"Resistance (Ω):   390"_cp, "Temperature (°C): 848.3565"_cp, "Leads (Ω):        0"_cp,
+            "dR/dt (Ω/°C):     0.29284"_cp, "AA  class not defined here", "A   class not defined here",
+            "B   class not defined here", "C   class not defined here", ""});
+    // In °F: per degree F.
+    expect('F', keys({KEY_DOWN, "212", KEY_ENTER}),
+           {"Resistance (Ω):   138.5055"_cp, "Temperature (°F): 212"_cp, "Leads (Ω):        0"_cp,
+            "dR/dt (Ω/°F):     0.21071"_cp, "AA  ±0.486 °F   ±0.102 Ω"_cp, "A   ±0.630 °F   ±0.133 Ω"_cp,
+            "B   ±1.440 °F   ±0.303 Ω"_cp, "C   ±2.880 °F   ±0.607 Ω"_cp, ""});
 }
 
 TEST_F(QuickCalc, OtherTablesShowTheirSlopeAndNoClasses) {
