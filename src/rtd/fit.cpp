@@ -109,6 +109,10 @@ callendar callendar_from_cvd(const coeff& k) {
     return {alpha, -k.b * 1e4 / alpha, -k.c * 1e8 / alpha};
 }
 
+coeff cvd_from_callendar(const callendar& c) {
+    return {c.alpha * (1.0 + c.delta / 100.0), -c.alpha * c.delta * 1e-4, -c.alpha * c.beta * 1e-8};
+}
+
 std::string fit_cvd(const std::vector<fit_point>& points, cvd_fit& out) {
     std::vector<fit_point> above, below;
     for (size_t i = 0; i < points.size(); ++i) {

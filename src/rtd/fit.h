@@ -24,6 +24,8 @@ struct callendar {
     double alpha, delta, beta;
 };
 callendar callendar_from_cvd(const coeff& k);
+// The inverse: A, B, C from α, δ, β.
+coeff cvd_from_callendar(const callendar& c);
 
 struct cvd_fit {
     double r0;
