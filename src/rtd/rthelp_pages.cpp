@@ -116,7 +116,9 @@ const char* const help_pages[HELP_TOPICS] = {
     "\n"
     "A custom table gets the code of its family with X at the end\n"
     "(PX, PIX) and shows as \"Custom table\" in the status line.\n"
-    "{Print Screen} shows the custom table at once."_cp,
+    "{Print Screen} shows the custom table at once.\n"
+    "{Fit from calibration points}   fit the curve to your own\n"
+    "     measured points (see {Fit})."_cp,
     // 7 CVD
     "The Callendar-Van Dusen equation, T in °C:\n"
     "\n"
@@ -126,7 +128,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "valid from -200 to 850 °C. From the older constants α, δ, beta:\n"
     "\n"
     " A = α (1 + δ/100)     B = -α·δ / 10^4     C = -α·beta / 10^8\n"
-    "\n"
+    "({CVD from alpha, delta, beta} takes them so and converts.)\n"
     "For the IEC 751 curve (α = 0.00385): A = 3.9083E-3,\n"
     "B = -5.775E-7, C = -4.183E-12.\n"
     "\n"
@@ -155,7 +157,28 @@ const char* const help_pages[HELP_TOPICS] = {
     "Function 8 belongs to 0.01 to 419.527 °C (the zinc point);\n"
     "the custom table carries it on to 500 °C, so its rows above\n"
     "419.527 °C extrapolate the calibration."_cp,
-    // 9 File
+    // 9 Fit
+    "{Fit from calibration points} in the Custom menu makes the\n"
+    "custom table from your own measurements: up to 12 pairs of a\n"
+    "reference temperature (in the unit in force) and the sensor's\n"
+    "resistance in Ω.\n"
+    "\n"
+    "Type a pair on each line; Return moves on and the arrows move\n"
+    "between the fields. Return on an empty line, or F10, fits.\n"
+    "Escape leaves the form; the points stay for the next time.\n"
+    "\n"
+    "Callendar-Van Dusen: R0, A and B are fitted by least squares to\n"
+    "the points at or above 0 °C, C to those below 0 °C if any (then\n"
+    "give at least 3 above and 1 below). With as many points as\n"
+    "coefficients the curve passes through every point.\n"
+    "\n"
+    "The result shows the coefficients, α, δ and beta, and for each\n"
+    "point its residual, measured minus fitted resistance: in Ω and\n"
+    "in degrees (the ohms divided by the slope dR/dT there). Return\n"
+    "makes the fitted curve the custom table; Escape goes back to\n"
+    "the form and changes nothing. Points that cannot be fitted are\n"
+    "refused with the reason, and the form keeps them."_cp,
+    // 10 File
     "{F} opens the file menu.\n"
     "\n"
     "{Read table}   reads the .TBL file named below and makes its\n"
@@ -172,7 +195,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "the command line (the whole name:  {rtd PT100.TBL}), is looked\n"
     "for where the data files are when it is not there. A file\n"
     "naming a table not in the catalogue is refused."_cp,
-    // 10 About Kavex
+    // 11 About Kavex
     "{Kavex} designs and builds temperature sensors and electric\n"
     "heaters for industry: RTDs and thermocouples, probes and\n"
     "assemblies, for machines, instruments, laboratories and\n"
@@ -183,7 +206,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "             Millbrook, USA\n"
     "Telephone:   (555) 014-2200\n"
     "Fax:         (555) 014-2201"_cp,
-    // 11 Kavex sensors
+    // 12 Kavex sensors
     "Kavex sensors:\n"
     "\n"
     "- Platinum RTDs: wire-wound and thin-film elements, 100 Ω,\n"
@@ -194,7 +217,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "  transmitters.\n"
     "- Calibration against reference thermometers, with the\n"
     "  Callendar-Van Dusen or ITS-90 coefficients of every sensor."_cp,
-    // 12 Notice
+    // 13 Notice
     "Ohmtable, version " KAVEX_VERSION "\n"
     "This program is free software of the Kavex calculators project,\n"
     "distributed under the terms of its licence (see the LICENSE\n"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/video.h"
 #include "rtd/router.h"
 #include "rtd/rthelp.h"
@@ -150,7 +151,7 @@ struct RtdHelp : RtdScreen {
         choose("P1");
     }
     static int bar_line() {
-        for (int row = 3; row <= 15; ++row)
+        for (int row = 3; row < 3 + rtd::HELP_TOPICS; ++row)
             if (attr(2, row) == BOXREV) return row;
         return 0;
     }
@@ -169,8 +170,9 @@ TEST_F(RtdHelp, PageDownTurnsEveryPageInOrder) {
         last = page;
         EXPECT_EQ(bar_line(), 3 + i);
     }
-    // All thirteen labels are in the list at once.
-    for (int row = 3; row <= 15; ++row) EXPECT_NE(trimmed(2, row, 13), "") << row;
+    // All the labels are in the list at once, and the frame under them.
+    for (int row = 3; row < 3 + rtd::HELP_TOPICS; ++row) EXPECT_NE(trimmed(2, row, 13), "") << row;
+    EXPECT_EQ(text(1, 3 + rtd::HELP_TOPICS, 1), "└"_cp);
     fresh();
     EXPECT_EQ(run(with({KEY_ALT_H}, KEY_PGDN, rtd::HELP_TOPICS + 1), rtd::router), -1);
     EXPECT_EQ(rtd::pick, rtd::HELP_TOPICS - 1);
