@@ -25,18 +25,21 @@ struct FitForm : RtdScreen {
         load_shipped();
         choose("P1");  // 100 Ω, 0.00385
     }
+    static std::vector<int> cat(std::vector<int> a, const std::vector<int>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    }
     static int menu(const std::vector<int>& script) { return run(script, rtd::custom_table); }
-    static int form(const std::vector<int>& script) { return run(script, [] { rtd::fit_from_points(); }); }
+    // The form for a CVD fit, and these keys.
+    static int form(const std::vector<int>& script) {
+        return run(cat({'c'}, script), [] { rtd::fit_from_points(); });
+    }
     // Keys typing these pairs from the first line of the form.
     static std::vector<int> points(std::initializer_list<std::pair<const char*, const char*>> pts) {
         std::vector<int> out;
         for (const auto& p : pts)
             for (int k : keys({p.first, KEY_ENTER, p.second, KEY_ENTER})) out.push_back(k);
         return out;
-    }
-    static std::vector<int> cat(std::vector<int> a, const std::vector<int>& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
     }
     // The whole screen, for a failure's message.
     static std::string screen() {
@@ -65,6 +68,14 @@ struct FitForm : RtdScreen {
     static std::string res_field(int i) { return trimmed(44, 5 + i, 10); }
 };
 
+// The bytes of a record, padding included, to show it unchanged.
+template <class T>
+std::vector<unsigned char> bytes_of(const T& v) {
+    std::vector<unsigned char> b(sizeof v);
+    std::memcpy(b.data(), &v, sizeof v);
+    return b;
+}
+
 // The standard curve's values to three decimals, as a printed table has them.
 const std::initializer_list<std::pair<const char*, const char*>> PRINTED = {
     {"0", "100.000"}, {"100", "138.506"}, {"200", "175.856"}, {"-100", "60.256"}};
@@ -78,7 +89,7 @@ TEST_F(FitForm, TheMenuHasTheNewItemBesideTheOldOnes) {
     EXPECT_EQ(text(40, 7, 31), "└─────────────────────────────┘"_cp);
     close_all_windows();
 
-    EXPECT_EQ(menu({'f'}), -1);
+    EXPECT_EQ(menu({'f', 'c'}), -1);
     EXPECT_TRUE(shows(3, " Calibration points "));
     EXPECT_TRUE(shows(19, " Callendar-Van Dusen "));
     EXPECT_EQ(trimmed(23, 4, 36), "      Temp. (°C)     Resistance (Ω)"_cp);
@@ -90,7 +101,7 @@ TEST_F(FitForm, TheMenuHasTheNewItemBesideTheOldOnes) {
 
     // Fahrenheit in force: the temperatures are typed in °F.
     rtd::curset.unit = 'F';
-    EXPECT_EQ(menu({'f'}), -1);
+    EXPECT_EQ(menu({'f', 'c'}), -1);
     EXPECT_EQ(trimmed(23, 4, 36), "      Temp. (°F)     Resistance (Ω)"_cp);
 }
 
@@ -194,30 +205,30 @@ TEST_F(FitForm, RefusalsShowTheirReasonAndKeepThePoints) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         rtd::reset_fit_form();
-        const rtd::current_table before = rtd::in_force;
-        EXPECT_EQ(menu(cat({'f'}, c.keys)), -1);
+        const std::vector<unsigned char> before = bytes_of(rtd::in_force);
+        EXPECT_EQ(menu(cat({'f', 'c'}, c.keys)), -1);
         EXPECT_NE(error_text().find(c.shown), std::string::npos) << screen();
         close_all_windows();
         // Return closes the window; the form is back with its points and
         // nothing else has changed.
-        std::vector<int> script = cat({'f'}, c.keys);
+        std::vector<int> script = cat({'f', 'c'}, c.keys);
         script.push_back(KEY_ENTER);
         EXPECT_EQ(menu(script), -1);
         EXPECT_EQ(nwind, 2);
         EXPECT_EQ(attr(c.col == 0 ? 29 : 44, 5 + c.row), BOXREV);
         EXPECT_EQ(temp_field(0), "0");
         EXPECT_EQ(res_field(0), "100");
-        EXPECT_EQ(std::memcmp(&before, &rtd::in_force, sizeof before), 0);
+        EXPECT_EQ(bytes_of(rtd::in_force), before);
         close_all_windows();
     }
 }
 
 TEST_F(FitForm, EscLeavesTheTableRecordAsItWas) {
-    const rtd::current_table before = rtd::in_force;
-    const rtd::table custom_before = rtd::table_list[rtd::cust];
+    const std::vector<unsigned char> before = bytes_of(rtd::in_force);
+    const std::vector<unsigned char> custom_before = bytes_of(rtd::table_list[rtd::cust]);
     // Esc in the result window goes back to the form; Esc there leaves it,
     // and Esc in the menu leaves that.
-    std::vector<int> script = cat({'f'}, points(PRINTED));
+    std::vector<int> script = cat({'f', 'c'}, points(PRINTED));
     script.push_back(KEY_F10);
     script.push_back(KEY_ESC);
     EXPECT_EQ(menu(script), -1);
@@ -228,8 +239,8 @@ TEST_F(FitForm, EscLeavesTheTableRecordAsItWas) {
     script.push_back(KEY_ESC);
     EXPECT_EQ(menu(script), 0);
     EXPECT_EQ(nwind, 0);
-    EXPECT_EQ(std::memcmp(&before, &rtd::in_force, sizeof before), 0);
-    EXPECT_EQ(std::memcmp(&custom_before, &rtd::table_list[rtd::cust], sizeof custom_before), 0);
+    EXPECT_EQ(bytes_of(rtd::in_force), before);
+    EXPECT_EQ(bytes_of(rtd::table_list[rtd::cust]), custom_before);
     // The points are kept for the next opening.
     EXPECT_EQ(form({}), -1);
     EXPECT_EQ(temp_field(3), "-100");
@@ -240,7 +251,7 @@ TEST_F(FitForm, ReturnBindsTheFittedCurveAsTheCustomTable) {
     // A sensor 0.1 % high at 0 °C with a steeper curve.
     const rtd::coeff k = {3.92e-3, -5.9e-7, -4.3e-12};
     const double r0 = 100.1;
-    std::vector<int> script = {'f'};
+    std::vector<int> script = {'f', 'c'};
     for (double tc : {-150.0, -50.0, 0.0, 120.0, 300.0, 450.0}) {
         char ts[16], rs[16];
         std::snprintf(ts, sizeof ts, "%g", tc);
@@ -267,16 +278,18 @@ TEST_F(FitForm, ReturnBindsTheFittedCurveAsTheCustomTable) {
 
 TEST_F(FitForm, ARefusedBindingLeavesTheTableAsItWas) {
     // A nickel-like curve: fitted, but A lies outside the custom table's range.
-    const rtd::current_table before = rtd::in_force;
-    std::vector<int> script = cat({'f'}, points({{"0", "100"}, {"100", "161.8"}, {"200", "240"}}));
+    const std::vector<unsigned char> before = bytes_of(rtd::in_force);
+    std::vector<int> script = cat({'f', 'c'}, points({{"0", "100"}, {"100", "161.8"}, {"200", "240"}}));
     script = cat(script, {KEY_ENTER, KEY_ENTER});
     EXPECT_EQ(menu(script), -1);
-    EXPECT_TRUE(shows(14, "Values are out of range."));
+    EXPECT_NE(error_text().find("The fitted curve cannot be the custom table: the fitted coefficients are outside"),
+              std::string::npos)
+        << screen();
     close_all_windows();
     script.push_back(KEY_ENTER);
     EXPECT_EQ(menu(script), -1);
     EXPECT_EQ(nwind, 2);  // back in the form
-    EXPECT_EQ(std::memcmp(&before, &rtd::in_force, sizeof before), 0);
+    EXPECT_EQ(bytes_of(rtd::in_force), before);
 }
 
 TEST_F(FitForm, AlphaDeltaBetaGiveTheSameTableAsABC) {
