@@ -339,3 +339,87 @@ TEST_F(FitForm, AlphaDeltaBetaGiveTheSameTableAsABC) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FitForm, TheModelIsChosenFirstAndKeptForTheNextFit) {
+    EXPECT_EQ(menu({'f'}), -1);
+    EXPECT_TRUE(shows(7, " Fit model "));
+    EXPECT_EQ(trimmed(43, 8, 37), "Callendar-Van Dusen  -200 to 850 °C"_cp);
+    EXPECT_EQ(trimmed(43, 9, 37), "ITS-90 4   -189.344 to 0.01 °C"_cp);
+    EXPECT_EQ(trimmed(43, 10, 37), "ITS-90 8   0 to 419.527 °C"_cp);
+    EXPECT_EQ(trimmed(43, 11, 37), "ITS-90 7   0 to 660.323 °C"_cp);
+    EXPECT_EQ(attr(50, 10), BOXHI);  // the hot key 8
+    EXPECT_EQ(attr(44, 8), BOXREV);  // the bar on the model last fitted
+    close_all_windows();
+    // Esc there is back in the menu with nothing changed.
+    EXPECT_EQ(menu({'f', KEY_ESC}), -1);
+    EXPECT_EQ(nwind, 1);
+    EXPECT_EQ(trimmed(41, 6, 29), "Fit from calibration points");
+    close_all_windows();
+
+    // An ITS-90 model has a line for R(0.01 °C), reached by Down or Return.
+    EXPECT_EQ(menu(cat({'f', '8'}, cat(std::vector<int>(12, KEY_DOWN), keys({"25.5"})))), -1);
+    EXPECT_TRUE(shows(19, " ITS-90 subrange 8 "));
+    EXPECT_EQ(text(23, 17, 20), " R(0.01°C) if known:"_cp);
+    EXPECT_EQ(trimmed(23, 18, 36), "(Blank: fitted with the rest)");
+    EXPECT_EQ(attr(44, 17), BOXREV);
+    EXPECT_EQ(res_field(12), "25.5");
+    close_all_windows();
+    EXPECT_EQ(menu({'f'}), -1);
+    EXPECT_EQ(attr(44, 10), BOXREV);
+}
+
+TEST_F(FitForm, AnIts90FitBindsTheCustomIts90Table) {
+    // Points of the reference function itself from an SPRT of 25.5 Ω; the
+    // triple-point resistance fitted with the deviation.
+    std::vector<int> script = {'f', '8'};
+    const double temps[] = {29.7646, 156.5985, 231.928, 419.527};
+    std::vector<double> ohms;  // as typed
+    for (double tc : temps) {
+        char ts[16], rs[16];
+        std::snprintf(ts, sizeof ts, "%.7g", tc);
+        std::snprintf(rs, sizeof rs, "%.7f", rtd::its_pt_resistance(tc, 0.0, &rtd::nomits, 25.5));
+        ohms.push_back(std::strtod(rs, nullptr));
+        script = cat(script, keys({ts, KEY_ENTER, rs, KEY_ENTER}));
+    }
+    script.push_back(KEY_F10);
+    std::vector<rtd::fit_point> pts;
+    for (size_t i = 0; i < ohms.size(); ++i) pts.push_back({temps[i], ohms[i]});
+    rtd::fit_result f{};
+    ASSERT_EQ(rtd::fit_points(rtd::fit_model::its90_8, pts, 0.0, f), "");
+    EXPECT_EQ(menu(script), -1);
+    EXPECT_TRUE(shows(2, " ITS-90 subrange 8 fit ")) << screen();
+    EXPECT_TRUE(shows(3, "R(0.01 °C) = 25.5000 Ω"_cp));
+    EXPECT_TRUE(shows(4, "(fitted)"));
+    EXPECT_TRUE(shows(3, "a8 = "));
+    EXPECT_TRUE(shows(4, "b8 = "));
+    EXPECT_EQ(trimmed(4, 5, 74), "");  // no third coefficient
+    close_all_windows();
+
+    script = cat(script, {KEY_ENTER, 'p'});
+    EXPECT_EQ(menu(script), 0);
+    EXPECT_EQ(rtd::t, rtd::cust);
+    EXPECT_STREQ(rtd::table_list[rtd::cust].code, "PIX");
+    EXPECT_NEAR(rtd::table_list[rtd::cust].r0, 25.5, 1e-5);
+    EXPECT_EQ(rtd::table_type, rtd::TYPE_ITS_CUSTOM);
+    // The curve bound is the fit's: its coefficients, and at every point
+    // the measured resistance less the residual shown.
+    EXPECT_NEAR(f.its.r_tpw, 25.5, 1e-4);
+    EXPECT_DOUBLE_EQ(rtd::customits.a8, f.its.coef[0]);
+    EXPECT_DOUBLE_EQ(rtd::customits.b8, f.its.coef[1]);
+    EXPECT_EQ(rtd::customits.subrange, 8);
+    for (size_t i = 0; i < ohms.size(); ++i) {
+        double r = 0.0;
+        ASSERT_TRUE(rtd::quick_resistance(temps[i], &r));
+        EXPECT_NEAR(r, ohms[i] - f.its.points[i].ohm, 1e-5);
+    }
+
+    // Subrange 4 refuses a point above its range, and says so.
+    rtd::reset_fit_form();
+    EXPECT_EQ(menu(cat({'f', '4'}, cat(points({{"-100", "15"}, {"-50", "20"}, {"100", "35"}}), {KEY_F10}))), -1);
+    EXPECT_NE(error_text().find("The points cannot be fitted:"), std::string::npos) << screen();
+    EXPECT_NE(error_text().find("100 °C"_cp), std::string::npos) << screen();
+}
+
+}  // namespace
