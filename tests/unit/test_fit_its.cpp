@@ -12,6 +12,7 @@
 #include "rtd/fit.h"
 #include "rtd/program.h"
 #include "rtd/table_rules.h"
+#include "rtd/tbl_file.h"
 
 using namespace rtd;
 
@@ -210,4 +211,175 @@ TEST(FitIts90, RefusesWithAReasonAndLeavesTheResultAlone) {
         EXPECT_EQ(f.r_tpw, 42.0);
         EXPECT_TRUE(f.points.empty());
     }
+}
+
+namespace {
+
+struct FitBinding : ::testing::Test {
+    void SetUp() override {
+        reset_program();
+        ASSERT_GT(read_tables(platform::find_data_file("OHMTABLE.DAT").c_str()), 0);
+    }
+    void TearDown() override { reset_program(); }
+
+    static void choose(const char* code) {
+        for (int i = 0; i < ntables; ++i)
+            if (std::strcmp(table_list[i].code, code) == 0) return make_current(i);
+        FAIL() << "no table " << code;
+    }
+    static fit_result fitted(fit_model m, const std::vector<fit_point>& pts, double r_tpw = 0.0) {
+        fit_result f{};
+        EXPECT_EQ(fit_points(m, pts, r_tpw, f), "");
+        return f;
+    }
+    static double ohms_at(double t) {
+        double r = 0;
+        EXPECT_TRUE(quick_resistance(t, &r)) << t;
+        return r;
+    }
+};
+
+const custitscoeff K4{-1.5e-4, -2e-5, 0.0, 0.0};
+const custitscoeff K7 = upper(-2.98e-4, -2.35e-5, 5.06e-6, 7);
+
+std::vector<fit_point> below_points(double r_tpw) {
+    return its_curve({-189.3442, -38.8344, -10.0, 0.01}, K4, r_tpw, true);
+}
+std::vector<fit_point> subrange7_points(double r_tpw) {
+    return its_curve({0.0, 231.928, 419.527, 660.323}, K7, r_tpw, false);
+}
+
+}  // namespace
+
+TEST_F(FitBinding, CvdFitBecomesTheCustomTableWithItsR0) {
+    choose("P1");
+    const coeff k = {3.95e-3, -6.1e-7, -5e-12};
+    std::vector<fit_point> pts;
+    for (double t : {-100.0, 0.0, 100.0, 200.0, 400.0}) pts.push_back({t, pt_resistance(t, 0.0, &k, 120.0)});
+    ASSERT_EQ(use_fit(fitted(fit_model::cvd, pts)), "");
+    EXPECT_EQ(t, cust);
+    EXPECT_STREQ(table_list[cust].code, "PX");
+    EXPECT_EQ(table_type, TYPE_PT_CUSTOM);
+    EXPECT_EQ(table_list[cust].r0, 120.0f);
+    EXPECT_EQ(table_list[cust].min, CUSTOM_CVD_RANGE.from);
+    EXPECT_EQ(table_list[cust].max, CUSTOM_CVD_RANGE.to);
+    expect_rel(custompt.c, k.c, 1e-9);
+    for (double t : {-100.0, 150.0, 850.0}) expect_rel(ohms_at(t), pt_resistance(t, 0.0, &k, 120.0), 1e-12);
+}
+
+// Subrange 4, then 8 of the same sensor: one table with both halves; 7
+// then widens it to 660 °C; another R(0.01 °C) starts a set of its own.
+TEST_F(FitBinding, Its90FitsBindTheirHalfOfTheDeviationSet) {
+    choose("PIS");
+    ASSERT_EQ(use_fit(fitted(fit_model::its90_4, below_points(25.5), 25.5)), "");
+    EXPECT_EQ(t, cust);
+    EXPECT_STREQ(table_list[cust].code, "PIX");
+    EXPECT_EQ(table_type, TYPE_ITS_CUSTOM);
+    EXPECT_EQ(table_list[cust].max, CUSTOM_ITS_RANGE.to);
+    expect_rel(customits.a4, K4.a4, 1e-9);
+    EXPECT_EQ(customits.a8, 0.0);
+    const double at_minus_100 = 25.5 * its_w_from_reference(K4, its_reference(-100.0), true, 1000);
+    expect_rel(ohms_at(-100.0), at_minus_100, 1e-12);
+
+    const custitscoeff k8 = upper(-1.2e-4, 1.5e-5);
+    ASSERT_EQ(use_fit(fitted(fit_model::its90_8, its_curve({0.0, 231.928, 419.527}, k8, 25.5, false))), "");
+    expect_rel(customits.a4, K4.a4, 1e-9);
+    expect_rel(customits.b8, k8.b8, 1e-9);
+    EXPECT_EQ(customits.subrange, 8);
+    expect_rel(ohms_at(-100.0), at_minus_100, 1e-12);
+    expect_rel(ohms_at(300.0), 25.5 * its_w_from_reference(k8, its_reference(300.0), false, 1000), 1e-12);
+
+    ASSERT_EQ(use_fit(fitted(fit_model::its90_7, subrange7_points(25.5), 25.5)), "");
+    EXPECT_EQ(customits.subrange, 7);
+    expect_rel(customits.c, K7.c, 1e-9);
+    expect_rel(customits.a4, K4.a4, 1e-9);
+    EXPECT_EQ(table_list[cust].max, CUSTOM_ITS7_RANGE.to);
+    const double at_650 = 25.5 * its_w_from_reference(K7, its_reference(650.0), false, 1000);
+    expect_rel(ohms_at(650.0), at_650, 1e-12);
+    double back = 0;
+    ASSERT_TRUE(quick_temperature(at_650, &back));
+    EXPECT_NEAR(back, 650.0, 1.3e-4);  // the reference function's inverse is good to 0.13 mK
+
+    ASSERT_EQ(use_fit(fitted(fit_model::its90_8, its_curve({0.0, 231.928, 419.527}, k8, 100.0, false))), "");
+    EXPECT_EQ(table_list[cust].r0, 100.0f);
+    EXPECT_EQ(customits.a4, 0.0);
+    EXPECT_EQ(customits.c, 0.0);
+    EXPECT_EQ(customits.subrange, 8);
+    EXPECT_EQ(table_list[cust].max, CUSTOM_ITS_RANGE.to);
+
+    // The custom editor's set has no cubic term.
+    use_custom_its(1e-4, 0.0, 1e-4, 0.0);
+    EXPECT_EQ(customits.subrange, 8);
+}
+
+TEST_F(FitBinding, AFitTheCustomTableCannotTakeChangesNothing) {
+    choose("P1");
+    const coeff nickel_like = {4.5e-3, -6e-7, 0.0};
+    std::vector<fit_point> pts;
+    for (double t : {0.0, 100.0, 200.0}) pts.push_back({t, pt_resistance(t, 0.0, &nickel_like, 100.0)});
+    const int16_t before_t = t, before_type = table_type;
+    EXPECT_NE(use_fit(fitted(fit_model::cvd, pts)).find("outside what a custom table takes"), std::string::npos);
+    EXPECT_NE(use_fit(fitted(fit_model::its90_7, subrange7_points(0.5), 0.5)).find("0.99 to 6000"),
+              std::string::npos);
+    EXPECT_EQ(t, before_t);
+    EXPECT_EQ(table_type, before_type);
+    EXPECT_EQ(custompt.a, 0.0);
+    EXPECT_EQ(customits.c, 0.0);
+    EXPECT_EQ(table_list[cust].code[0], '\0');
+}
+
+// The subrange-7 set travels in a block after the 271 defined bytes; those
+// stay as a plain set would write them.
+TEST_F(FitBinding, ASubrange7TableSurvivesItsTableFile) {
+    choose("PIS");
+    const std::string plain = encode_tbl(live_tbl());
+    EXPECT_EQ(plain.size(), TBL_BYTES);
+    ASSERT_EQ(use_fit(fitted(fit_model::its90_7, subrange7_points(25.5))), "");
+    const double at_650 = ohms_at(650.0);
+    const std::string bytes = encode_tbl(live_tbl());
+    ASSERT_EQ(bytes.size(), TBL_BYTES + 16);
+    EXPECT_EQ(bytes.substr(TBL_BYTES, 6), std::string("DEV7\x0a\x00", 6));
+    tbl_contents without = live_tbl();
+    without.customits.c = 0.0;
+    without.customits.subrange = 8;
+    EXPECT_EQ(bytes.substr(0, TBL_BYTES), encode_tbl(without).substr(0, TBL_BYTES));
+
+    choose("P1");
+    tbl_contents c;
+    int slot = 0;
+    ASSERT_EQ(place_tbl(bytes, c, slot), tbl_fault::ok);
+    commit_tbl(c, slot);
+    EXPECT_EQ(t, cust);
+    EXPECT_EQ(customits.subrange, 7);
+    expect_rel(customits.c, K7.c, 1e-9);
+    EXPECT_EQ(ohms_at(650.0), at_650);
+
+    // Without the block the table's range has no curve to match: refused,
+    // as is a damaged block. Bytes past the defined ones that are no block
+    // are left alone, as before.
+    auto patched = [&](size_t at, std::string b) { return bytes.substr(0, at) + b + bytes.substr(at + b.size()); };
+    auto f64 = [](double v) {
+        std::string s(8, '\0');
+        std::memcpy(s.data(), &v, 8);
+        return s;
+    };
+    const std::string damaged[] = {
+        bytes.substr(0, TBL_BYTES),
+        bytes.substr(0, TBL_BYTES + 15),
+        patched(TBL_BYTES + 4, std::string("\x09\x00", 2)),
+        patched(TBL_BYTES + 6, f64(NAN)),
+        patched(TBL_BYTES + 6, f64(2.0)),
+        patched(TBL_BYTES + 14, std::string("\x06\x00", 2)),
+        patched(TBL_BYTES, "DEV8"),
+    };
+    for (const std::string& d : damaged) {
+        tbl_contents e;
+        EXPECT_EQ(place_tbl(d, e, slot), tbl_fault::not_a_table_file) << d.size();
+    }
+    // A plain set with a block claiming a cubic term under subrange 8.
+    choose("PIS");
+    const std::string plain_with_c = plain + "DEV7" + std::string("\x0a\x00", 2) + f64(1e-6) + std::string("\x08\x00", 2);
+    EXPECT_EQ(place_tbl(plain_with_c, c, slot), tbl_fault::not_a_table_file);
+    EXPECT_EQ(place_tbl(plain + "notes", c, slot), tbl_fault::ok);
+    EXPECT_EQ(place_tbl(bytes + "notes", c, slot), tbl_fault::ok);
 }
