@@ -9,8 +9,11 @@
 #include <ostream>
 
 #include "dialogs/batch_file.h"
+#include "dialogs/own_file.h"
+#include "platform/files.h"
 #include "platform/terminal_options.h"
 #include "platform/cp437.h"
+#include "rtd/batch_fit.h"
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
 #include "rtd/program.h"
@@ -58,6 +61,9 @@ struct Request {
     std::optional<double> r0;
     std::vector<double> cvd, its;
     bool list = false;
+    std::string fit, save_tbl;  // points to fit ("-": standard input); table file to write
+    std::optional<fit_model> model;
+    std::optional<double> r_tpw;
 };
 
 std::string needs_value(const std::string& o) { return "option " + o + " needs a value"; }
@@ -182,6 +188,44 @@ constexpr Option OPTIONS[] = {
          [](Request& q, const Value& v) {
              if (!tool::parse_numbers(v.text, 4, q.its)) bad("--its90 needs four numbers A4,B4,A8,B8");
          }},
+    {.name = "--fit",
+     .value = "FILE",
+     .help = "fit the calibration points in FILE (- for standard\n"
+             "input), one t,R pair a line; prints the coefficients\n"
+             "and residuals, or with --step, --from, --to or --type\n"
+             "the table of the fitted curve",
+     .set =
+         [](Request& q, const Value& v) {
+             if (v.text.empty()) usage(needs_value(v.name));
+             q.fit = v.text;
+         }},
+    {.name = "--model",
+     .value = "M",
+     .help = "what --fit fits: cvd (default), its90-4, its90-7, its90-8",
+     .set =
+         [](Request& q, const Value& v) {
+             fit_model m{};
+             if (!parse_fit_model(v.text, m)) usage("--model is " + fit_model_names());
+             q.model = m;
+         }},
+    {.name = "--r-tpw",
+     .value = "X",
+     .help = "R(0.01 °C) measured, for an ITS-90 fit (default: fitted)",
+     .set =
+         [](Request& q, const Value& v) {
+             double x = 0;
+             if (!tool::parse_number(v.text, x) || !(x > 0))
+                 bad("--r-tpw needs a resistance above 0, not '" + tool::shown_arg(v.text) + "'");
+             q.r_tpw = x;
+         }},
+    {.name = "--save-tbl",
+     .value = "FILE",
+     .help = "write the fitted curve as a table file the screen opens",
+     .set =
+         [](Request& q, const Value& v) {
+             if (v.text.empty()) usage(needs_value(v.name));
+             q.save_tbl = v.text;
+         }},
 };
 
 const std::vector<tool::OptionDoc>& option_docs() {
@@ -200,10 +244,22 @@ void check(const Request& q) {
     const bool custom = q.r0 || !q.cvd.empty() || !q.its.empty();
     if (q.list) {
         if (!q.table.empty() || !q.file.empty() || table_options || custom || q.convert != Convert::none ||
-            q.digits)
+            q.digits || !q.fit.empty())
             usage("--list takes only --unit, --format and --output");
         return;
     }
+    if (!q.fit.empty()) {
+        if (!q.table.empty() || !q.file.empty() || custom)
+            usage("--fit makes the table: it takes no --table, table file, --r0, --cvd or --its90");
+        if (q.fit == "-" && std::find(q.values.begin(), q.values.end(), "-") != q.values.end())
+            usage("--fit - and a conversion cannot both read standard input");
+        if (q.r_tpw && q.model.value_or(fit_model::cvd) == fit_model::cvd)
+            usage("--r-tpw belongs to an ITS-90 model (--model its90-4, its90-7 or its90-8)");
+        if (q.convert == Convert::none && !table_options && q.digits)
+            usage("--digits shapes a table or a conversion, not the fit's report");
+        return;
+    }
+    if (q.model || q.r_tpw || !q.save_tbl.empty()) usage("--model, --r-tpw and --save-tbl go with --fit");
     if (!q.table.empty() && !q.file.empty()) usage("give --table or a table file, not both");
     if (q.table.empty() && q.file.empty()) usage("no table: give --table CODE or a table file");
     if (!q.cvd.empty() && !q.its.empty()) usage("give --cvd or --its90, not both");
@@ -424,6 +480,39 @@ void write_list(tool::Output& out, const Request& q) {
     if (w) w->finish();
 }
 
+// Fits the points of q.fit and binds the curve as the custom table.
+fit_result fit_and_bind(const Request& q, std::istream& in) {
+    std::string text, problem;
+    if (q.fit == "-") {
+        std::string line;
+        while (read_line(in, line)) {
+            text += line;
+            text += '\n';
+            if (text.size() > dialogs::OWN_FILE_LIMIT) bad("the points on standard input are too long");
+        }
+    } else {
+        platform::FileStatus st = platform::read_file(q.fit, dialogs::OWN_FILE_LIMIT, text);
+        if (st != platform::FileStatus::ok)
+            bad("cannot read " + tool::shown_arg(q.fit) + ": " + dialogs::open_failure(st));
+    }
+    std::vector<fit_point> pts;
+    const std::string where = q.fit == "-" ? "standard input" : tool::shown_arg(q.fit);
+    problem = parse_fit_points(text, q.unit.value_or('C'), pts);
+    if (!problem.empty()) bad(where + ", " + problem);
+    fit_result f{};
+    problem = fit_points(q.model.value_or(fit_model::cvd), pts, q.r_tpw.value_or(0.0), f);
+    if (!problem.empty()) bad("no fit: " + problem);
+    problem = use_fit(f);
+    if (!problem.empty()) bad("the fit cannot be the custom table: " + problem);
+    return f;
+}
+
+void save_table_file(const std::string& name) {
+    platform::FileStatus st = platform::save_file(name, encode_tbl(live_tbl()), platform::SaveMode::replace);
+    if (st != platform::FileStatus::ok)
+        bad("cannot write " + tool::shown_arg(name) + ": " + std::string(tool::trim_blanks(dialogs::save_failure(st))));
+}
+
 int run(const std::vector<std::string>& args, platform::OutStream& std_out, std::ostream& err, std::istream& in) {
     const Request q = parse(args);
     check(q);
@@ -433,8 +522,11 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out, std:
     if (!problem.empty()) bad(problem);
     if (catalogue_note[0]) err << "rtd: " << catalogue_note << "\n";
 
+    std::optional<fit_result> fitted;
     if (!q.list) {
-        if (!q.table.empty())
+        if (!q.fit.empty())
+            fitted = fit_and_bind(q, in);
+        else if (!q.table.empty())
             choose_catalogue_table(q.table);
         else
             read_table_file(q.file);
@@ -442,7 +534,9 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out, std:
         if (!curset.rtd_resistance || !curset.rtd_temperature)
             bad(std::string("table ") + table_list[t].code + " has no curve this program knows");
         apply_settings(q);
+        if (!q.save_tbl.empty()) save_table_file(q.save_tbl);
     }
+    const bool report = fitted && q.convert == Convert::none && !(q.step || q.from || q.to || q.type);
 
     const bool reads_input = std::find(q.values.begin(), q.values.end(), "-") != q.values.end();
     tool::BatchOutput dest(std_out, reads_input);
@@ -450,6 +544,8 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out, std:
     int status = 0;
     if (q.list)
         write_list(dest.out(), q);
+    else if (report)
+        write_fit(dest.out(), *fitted, q.format);
     else if (q.convert != Convert::none)
         status = write_conversions(dest.out(), q, err, in);
     else
