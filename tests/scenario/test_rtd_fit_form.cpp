@@ -1,9 +1,13 @@
 #include <cmath>
+#include <map>
+#include <sstream>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "batch_run.h"
 #include "platform/cp437.h"
+#include "rtd/batch.h"
 #include "rtd/calc.h"
 #include "rtd/chooser.h"
 #include "rtd/custom.h"
@@ -420,6 +424,113 @@ TEST_F(FitForm, AnIts90FitBindsTheCustomIts90Table) {
     EXPECT_EQ(menu(cat({'f', '4'}, cat(points({{"-100", "15"}, {"-50", "20"}, {"100", "35"}}), {KEY_F10}))), -1);
     EXPECT_NE(error_text().find("The points cannot be fitted:"), std::string::npos) << screen();
     EXPECT_NE(error_text().find("100 °C"_cp), std::string::npos) << screen();
+}
+
+}  // namespace
+
+namespace {
+
+// The table page the command loop shows after these keys, as left value →
+// right value, both as the cells show them.
+std::map<double, std::pair<std::string, std::string>> page_cells(const std::vector<int>& keys) {
+    platform::Headless(keys).run([] {
+        rtd::main_screen();
+        rtd::show_status();
+        rtd::router();
+    });
+    std::map<double, std::pair<std::string, std::string>> cells;
+    for (int row = 3; row <= 23; ++row) {
+        const std::string line = platform::Headless::row_text(row);
+        for (size_t at = 0; at + 16 <= line.size(); at += 20) {
+            std::istringstream cell(line.substr(at, 16));
+            std::string left, right;
+            if (cell >> left >> right) cells[std::stod(left)] = {left, right};
+        }
+    }
+    return cells;
+}
+
+// A batch run of the same points.
+std::string batch_fit(const char* model, const std::string& points, std::vector<std::string> more) {
+    std::vector<std::string> args = {"--fit", "-", "--model", model};
+    args.insert(args.end(), more.begin(), more.end());
+    BatchResult r = run_batch([&](platform::OutStream& out, std::ostream& err) {
+        std::istringstream in(points);
+        return rtd::batch_main(args, out, err, in);
+    });
+    EXPECT_EQ(r.status, 0) << r.err;
+    return r.out;
+}
+
+TEST_F(FitForm, TheBoundCurveAgreesWithTheBatchFitToTheDigit) {
+    struct Case {
+        const char* model;
+        int key;
+        std::vector<std::pair<std::string, std::string>> points;
+        std::vector<const char*> ohms;  // for quick calc
+    } cases[] = {
+        // A Pt100 off the standard curve, measured with some scatter.
+        {"cvd", 'c', {{"-80", "68.356"}, {"-40", "84.302"}, {"0", "100.041"}, {"100", "138.565"}, {"200", "175.923"},
+                      {"300", "212.138"}, {"420", "254.062"}},
+         {"30", "90", "120.25"}},
+        // An SPRT at its fixed points.
+        {"its90-8", '8', {{"0.01", "25.5012"}, {"29.7646", "28.5134"}, {"156.5985", "41.0526"},
+                          {"231.928", "48.2697"}, {"419.527", "65.5121"}},
+         {"10", "30", "50.5"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model);
+        rtd::reset_program();
+        load_shipped();
+        choose("P1");
+        std::vector<int> script = {'f', c.key};
+        std::string text;
+        for (const auto& p : c.points) {
+            script = cat(script, keys({p.first.c_str(), KEY_ENTER, p.second.c_str(), KEY_ENTER}));
+            text += p.first + "," + p.second + "\n";
+        }
+        script = cat(script, {KEY_F10, KEY_ENTER, 'p'});
+        ASSERT_EQ(menu(script), 0);
+        ASSERT_EQ(rtd::t, rtd::cust);
+
+        // Two pages: the first, below 0 °C, and one above.
+        for (int pgdn : {0, 4}) {
+            const auto cells = page_cells(std::vector<int>(pgdn, KEY_PGDN));
+            ASSERT_GE(cells.size(), 70u);
+            const std::string out =
+                batch_fit(c.model, text,
+                          {"--from", std::to_string(std::lround(cells.begin()->first)), "--to",
+                           std::to_string(std::lround(cells.rbegin()->first)), "--format", "csv"});
+            std::istringstream lines(out);
+            std::string line;
+            std::getline(lines, line);  // the heading
+            size_t compared = 0;
+            while (std::getline(lines, line)) {
+                const size_t comma = line.find(',');
+                const std::string left = line.substr(0, comma), right = line.substr(comma + 1);
+                const auto cell = cells.find(std::stod(left));
+                ASSERT_NE(cell, cells.end()) << left;
+                EXPECT_EQ(cell->second.first, left);
+                EXPECT_EQ(cell->second.second, right) << left;
+                ++compared;
+            }
+            EXPECT_EQ(compared, cells.size());
+        }
+
+        // Quick calc, both ways.
+        for (const char* temp : {"-50", "0", "150.5", "400"}) {
+            run(keys({KEY_DOWN, temp, KEY_ENTER}), rtd::calculate);
+            const std::string shown = trimmed(49, 3, 11) + "\n";
+            EXPECT_EQ(shown, batch_fit(c.model, text, {"--temperature", temp})) << temp;
+            close_all_windows();
+        }
+        for (const char* ohms : c.ohms) {
+            run(keys({ohms, KEY_DOWN}), rtd::calculate);
+            const std::string shown = trimmed(49, 4, 11) + "\n";
+            EXPECT_EQ(shown, batch_fit(c.model, text, {"--resistance", ohms})) << ohms;
+            close_all_windows();
+        }
+    }
 }
 
 }  // namespace
