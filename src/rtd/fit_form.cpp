@@ -170,10 +170,10 @@ bool choose_model() {
     }
     int start = 0;
     while (models[start] != form.model) ++start;
-    openwindow(42, 7, 80, 12, " Fit model ", "");
+    openwindow(42, 8, 80, 13, " Fit model ", "");
     putmsg("Choose the equation to fit.");
     putwindow(text.c_str());
-    const int pick = select(43, 8, start, 4, 4, 37, tool::ret0, keys, nullptr);
+    const int pick = select(43, 9, start, 4, 4, 37, tool::ret0, keys, nullptr);
     closewindow();
     if (pick < 0 || pick > 3) return false;
     form.model = models[pick];

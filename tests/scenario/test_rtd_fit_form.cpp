@@ -348,13 +348,13 @@ namespace {
 
 TEST_F(FitForm, TheModelIsChosenFirstAndKeptForTheNextFit) {
     EXPECT_EQ(menu({'f'}), -1);
-    EXPECT_TRUE(shows(7, " Fit model "));
-    EXPECT_EQ(trimmed(43, 8, 37), "Callendar-Van Dusen  -200 to 850 °C"_cp);
-    EXPECT_EQ(trimmed(43, 9, 37), "ITS-90 4   -189.344 to 0.01 °C"_cp);
-    EXPECT_EQ(trimmed(43, 10, 37), "ITS-90 8   0 to 419.527 °C"_cp);
-    EXPECT_EQ(trimmed(43, 11, 37), "ITS-90 7   0 to 660.323 °C"_cp);
-    EXPECT_EQ(attr(50, 10), BOXHI);  // the hot key 8
-    EXPECT_EQ(attr(44, 8), BOXREV);  // the bar on the model last fitted
+    EXPECT_TRUE(shows(8, " Fit model "));
+    EXPECT_EQ(trimmed(43, 9, 37), "Callendar-Van Dusen  -200 to 850 °C"_cp);
+    EXPECT_EQ(trimmed(43, 10, 37), "ITS-90 4   -189.344 to 0.01 °C"_cp);
+    EXPECT_EQ(trimmed(43, 11, 37), "ITS-90 8   0 to 419.527 °C"_cp);
+    EXPECT_EQ(trimmed(43, 12, 37), "ITS-90 7   0 to 660.323 °C"_cp);
+    EXPECT_EQ(attr(50, 11), BOXHI);  // the hot key 8
+    EXPECT_EQ(attr(44, 9), BOXREV);  // the bar on the model last fitted
     close_all_windows();
     // Esc there is back in the menu with nothing changed.
     EXPECT_EQ(menu({'f', KEY_ESC}), -1);
@@ -371,7 +371,7 @@ TEST_F(FitForm, TheModelIsChosenFirstAndKeptForTheNextFit) {
     EXPECT_EQ(res_field(12), "25.5");
     close_all_windows();
     EXPECT_EQ(menu({'f'}), -1);
-    EXPECT_EQ(attr(44, 10), BOXREV);
+    EXPECT_EQ(attr(44, 11), BOXREV);
 }
 
 TEST_F(FitForm, AnIts90FitBindsTheCustomIts90Table) {
