@@ -187,6 +187,25 @@ TEST_F(FitForm, TheResultShowsCoefficientsAndResidualsInTheUnitInForce) {
     EXPECT_GT(f.points[3].c, 0.001);  // the error is seen
 }
 
+TEST_F(FitForm, TwelvePointsFillTheFormAndTheResultWindow) {
+    // Return on the last field fits; the window of twelve residuals ends
+    // above the status line.
+    std::vector<int> script = {'f', 'c'};
+    for (int i = 0; i < rtd::FIT_ROWS; ++i) {
+        const double tc = -180.0 + 80.0 * i;
+        char ts[16], rs[16];
+        std::snprintf(ts, sizeof ts, "%g", tc);
+        std::snprintf(rs, sizeof rs, "%.4f", rtd::pt_resistance(tc, 0.0, &rtd::tcr385, 100.0));
+        script = cat(script, keys({ts, KEY_ENTER, rs, KEY_ENTER}));
+    }
+    EXPECT_EQ(menu(script), -1);
+    EXPECT_TRUE(shows(2, " Callendar-Van Dusen fit ")) << screen();
+    EXPECT_EQ(trimmed(4, 19, 16), " 12.     700.000");
+    EXPECT_TRUE(shows(21, "Largest residual"));
+    EXPECT_EQ(text(3, 22, 2), "└─"_cp);
+    EXPECT_TRUE(shows(24, "R/T Table:  P1"));
+}
+
 TEST_F(FitForm, RefusalsShowTheirReasonAndKeepThePoints) {
     struct Case {
         std::vector<int> keys;
