@@ -201,7 +201,8 @@ constexpr Option OPTIONS[] = {
          }},
     {.name = "--model",
      .value = "M",
-     .help = "what --fit fits: cvd (default), its90-4, its90-7, its90-8",
+     .help = "what --fit fits: cvd (default), its90-4, its90-7\n"
+             "or its90-8 (ITS-90 deviation function of a subrange)",
      .set =
          [](Request& q, const Value& v) {
              fit_model m{};
@@ -210,7 +211,8 @@ constexpr Option OPTIONS[] = {
          }},
     {.name = "--r-tpw",
      .value = "X",
-     .help = "R(0.01 °C) measured, for an ITS-90 fit (default: fitted)",
+     .help = "the resistance measured at the water triple point,\n"
+             "for an ITS-90 fit (default: fitted with the rest)",
      .set =
          [](Request& q, const Value& v) {
              double x = 0;
@@ -220,7 +222,8 @@ constexpr Option OPTIONS[] = {
          }},
     {.name = "--save-tbl",
      .value = "FILE",
-     .help = "write the fitted curve as a table file the screen opens",
+     .help = "also write the fitted curve as a table file the\n"
+             "screen opens",
      .set =
          [](Request& q, const Value& v) {
              if (v.text.empty()) usage(needs_value(v.name));

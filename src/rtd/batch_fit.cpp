@@ -46,12 +46,23 @@ std::vector<std::string> fields_of(std::string_view line) {
     return split(line, ' ');
 }
 
+// Whether no piece of the line between separators reads as a number.
+bool no_number(std::string_view line) {
+    std::string blanked(line);
+    for (char& c : blanked)
+        if (c == ',' || c == ';' || c == '\t') c = ' ';
+    double x = 0;
+    for (const std::string& piece : split(blanked, ' '))
+        if (tool::parse_number(piece, x)) return false;
+    return true;
+}
+
 std::string on_line(size_t n, const std::string& what) { return "line " + std::to_string(n) + ": " + what; }
 
 // A number as the report writes it: enough digits for any coefficient.
 std::string num(double v, const char* format = "%.10g") {
     char s[64];
-    std::snprintf(s, sizeof s, format, v);
+    std::snprintf(s, sizeof s, format, v + 0.0);  // no "-0"
     return s;
 }
 
@@ -84,18 +95,18 @@ double std_residual(const fit_result& f) {
 }
 
 void write_json(tool::Output& out, const fit_result& f) {
-    out.put("{\"model\": ");
+    out.put("{\"model\":");
     tool::put_json_string(out, fit_model_name(f.model));
-    for (const named& c : coefficients(f)) out.print(", \"%s\": %s", c.name, num(c.value).c_str());
-    out.put(", \"points\": [");
+    for (const named& c : coefficients(f)) out.print(",\"%s\":%s", c.name, num(c.value).c_str());
+    out.put(",\"points\":[");
     bool first = true;
     for (const fit_residual& p : residuals(f)) {
-        out.print("%s{\"temperature_C\": %s, \"resistance_ohm\": %s, \"residual_ohm\": %s, \"residual_C\": %s}",
-                  first ? "" : ", ", num(p.t).c_str(), num(p.r).c_str(), num(p.ohm, "%.6g").c_str(),
+        out.print("%s\n{\"temperature_C\":%s,\"resistance_ohm\":%s,\"residual_ohm\":%s,\"residual_C\":%s}",
+                  first ? "" : ",", num(p.t).c_str(), num(p.r).c_str(), num(p.ohm, "%.6g").c_str(),
                   num(p.c, "%.6g").c_str());
         first = false;
     }
-    out.print("], \"max_residual_C\": %s, \"std_residual_C\": %s}\n", num(max_residual(f), "%.6g").c_str(),
+    out.print("\n],\"max_residual_C\":%s,\"std_residual_C\":%s}\n", num(max_residual(f), "%.6g").c_str(),
               num(std_residual(f), "%.6g").c_str());
 }
 
@@ -134,7 +145,7 @@ void write_text(tool::Output& out, const fit_result& f) {
             out.print("  %-6s %16.6f Ω%s\n"_cp, c.name, c.value,
                       n == "R_tpw" ? (f.its.r_tpw_fitted ? "  (fitted)" : "  (given)") : "");
         else
-            out.print("  %-6s %16.9e\n", c.name, c.value);
+            out.print("  %-6s %16.9e\n", c.name, c.value + 0.0);
     }
     out.put("\n      t (°C)       R (Ω)  residual (Ω)  residual (°C)\n"_cp);
     for (const fit_residual& p : residuals(f))
@@ -162,7 +173,7 @@ std::string parse_fit_points(const std::string& text, char unit, std::vector<fit
         std::vector<std::string> f = fields_of(line);
         double t = 0, r = 0;
         bool t_ok = !f.empty() && tool::parse_number(f[0], t), r_ok = f.size() > 1 && tool::parse_number(f[1], r);
-        if (header_allowed && !t_ok && !r_ok) {
+        if (header_allowed && no_number(line)) {
             header_allowed = false;
             continue;
         }
