@@ -264,6 +264,12 @@ TEST_F(FitForm, EscLeavesTheTableRecordAsItWas) {
     EXPECT_EQ(nwind, 0);
     EXPECT_EQ(bytes_of(rtd::in_force), before);
     EXPECT_EQ(bytes_of(rtd::table_list[rtd::cust]), custom_before);
+    // Nor does Print Screen then name a custom table.
+    script.pop_back();
+    script.push_back('p');
+    EXPECT_EQ(menu(script), 0);
+    EXPECT_EQ(bytes_of(rtd::in_force), before);
+    EXPECT_EQ(trimmed(1, 24, 16), "R/T Table:  P1");
     // The points are kept for the next opening.
     EXPECT_EQ(form({}), -1);
     EXPECT_EQ(temp_field(3), "-100");
