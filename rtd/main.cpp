@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
         "Usage: rtd [-h] [-V] [--color=MODE] [--no-title] [--] [TABLEFILE]\n"
         "       rtd (--table CODE | TABLEFILE) [TABLE OPTIONS] [--format F] [--output FILE]\n"
         "       rtd (--table CODE | TABLEFILE) (--temperature | --resistance) VALUE... [-]\n"
+        "       rtd --fit FILE|- [--model M] [--r-tpw X] [--save-tbl FILE] [TABLE OPTIONS]\n"
         "       rtd --list [--unit C|F] [--format F] [--output FILE]\n"
         "Ohmtable: resistance/temperature tables for RTD sensors.\n"
         "  TABLEFILE      a table file to load at start, opened as typed\n"

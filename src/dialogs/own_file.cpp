@@ -36,8 +36,6 @@ bool write_over() {
     return choice == 0;
 }
 
-namespace {
-
 const char* save_failure(platform::FileStatus st) {
     switch (st) {
     case platform::FileStatus::no_space: return " Disk full: not saved, the old file is unchanged";
@@ -46,8 +44,6 @@ const char* save_failure(platform::FileStatus st) {
     default: return "Access to directory denied ";
     }
 }
-
-}  // namespace
 
 std::string command_line_file(const char* arg) {
     if (std::strchr(arg, '/') || platform::name_exists(arg)) return arg;

@@ -28,6 +28,9 @@ platform::FileStatus load_own_file(const char* name, std::string& bytes);
 // Why a file could not be opened for reading: "no such file" and the like.
 const char* open_failure(platform::FileStatus st);
 
+// Why a save failed, as the error window says it.
+const char* save_failure(platform::FileStatus st);
+
 // "Cannot open file NAME: why", the name cut at its left to fit the error
 // window.
 std::string cannot_open(const std::string& name, const char* why);

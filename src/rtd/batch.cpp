@@ -9,8 +9,11 @@
 #include <ostream>
 
 #include "dialogs/batch_file.h"
+#include "dialogs/own_file.h"
+#include "platform/files.h"
 #include "platform/terminal_options.h"
 #include "platform/cp437.h"
+#include "rtd/batch_fit.h"
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
 #include "rtd/program.h"
@@ -68,6 +71,9 @@ struct Request {
     const tolerance_class* check_class = nullptr;  // --class; none: each
     bool film = false;
     std::optional<double> leads, imbalance;  // two-wire loop, three-wire imbalance
+    std::string fit, save_tbl;  // points to fit ("-": standard input); table file to write
+    std::optional<fit_model> model;
+    std::optional<double> r_tpw;
 };
 
 std::string needs_value(const std::string& o) { return "option " + o + " needs a value"; }
@@ -241,6 +247,47 @@ constexpr Option OPTIONS[] = {
      .value = "OHMS",
      .help = "what three-wire leads leave uncancelled, likewise",
      .set = [](Request& q, const Value& v) { q.imbalance = lead_ohms(v); }},
+    {.name = "--fit",
+     .value = "FILE",
+     .help = "fit the calibration points in FILE (- for standard\n"
+             "input), one t,R pair a line; prints the coefficients\n"
+             "and residuals, or with --step, --from, --to or --type\n"
+             "the table of the fitted curve",
+     .set =
+         [](Request& q, const Value& v) {
+             if (v.text.empty()) usage(needs_value(v.name));
+             q.fit = v.text;
+         }},
+    {.name = "--model",
+     .value = "M",
+     .help = "what --fit fits: cvd (default), its90-4, its90-7\n"
+             "or its90-8 (ITS-90 deviation function of a subrange)",
+     .set =
+         [](Request& q, const Value& v) {
+             fit_model m{};
+             if (!parse_fit_model(v.text, m)) usage("--model is " + fit_model_names());
+             q.model = m;
+         }},
+    {.name = "--r-tpw",
+     .value = "X",
+     .help = "the resistance measured at the water triple point,\n"
+             "for an ITS-90 fit (default: fitted with the rest)",
+     .set =
+         [](Request& q, const Value& v) {
+             double x = 0;
+             if (!tool::parse_number(v.text, x) || !(x > 0))
+                 bad("--r-tpw needs a resistance above 0, not '" + tool::shown_arg(v.text) + "'");
+             q.r_tpw = x;
+         }},
+    {.name = "--save-tbl",
+     .value = "FILE",
+     .help = "also write the fitted curve as a table file the\n"
+             "screen opens",
+     .set =
+         [](Request& q, const Value& v) {
+             if (v.text.empty()) usage(needs_value(v.name));
+             q.save_tbl = v.text;
+         }},
 };
 
 const std::vector<tool::OptionDoc>& option_docs() {
@@ -262,7 +309,7 @@ void check(const Request& q) {
     const bool checks = !q.check.empty();
     if (q.list) {
         if (!q.table.empty() || !q.file.empty() || table_options || custom || q.convert != Convert::none ||
-            q.digits || columns || checks || q.check_class || q.film || leads)
+            q.digits || columns || checks || q.check_class || q.film || leads || !q.fit.empty())
             usage("--list takes only --unit, --format and --output");
         return;
     }
@@ -274,6 +321,20 @@ void check(const Request& q) {
     if (q.film && !q.tolerance && !checks) usage("--film goes with --tolerance or --check");
     if (leads && q.convert != Convert::resistance && !checks)
         usage("--leads and --lead-imbalance correct a measured resistance: give them with --resistance or --check");
+    if (!q.fit.empty()) {
+        if (!q.table.empty() || !q.file.empty() || custom)
+            usage("--fit makes the table: it takes no --table, table file, --r0, --cvd or --its90");
+        if (q.fit == "-" && std::find(q.values.begin(), q.values.end(), "-") != q.values.end())
+            usage("--fit - and a conversion cannot both read standard input");
+        if (q.r_tpw && q.model.value_or(fit_model::cvd) == fit_model::cvd)
+            usage("--r-tpw belongs to an ITS-90 model (--model its90-4, its90-7 or its90-8)");
+        if (columns && !table_options)
+            usage("--tolerance and --sensitivity add columns to the fitted curve's table: give --step, --from, --to or --type");
+        if (q.convert == Convert::none && !table_options && !checks && q.digits)
+            usage("--digits shapes a table or a conversion, not the fit's report");
+        return;
+    }
+    if (q.model || q.r_tpw || !q.save_tbl.empty()) usage("--model, --r-tpw and --save-tbl go with --fit");
     if (!q.table.empty() && !q.file.empty()) usage("give --table or a table file, not both");
     if (q.table.empty() && q.file.empty()) usage("no table: give --table CODE or a table file");
     if (!q.cvd.empty() && !q.its.empty()) usage("give --cvd or --its90, not both");
@@ -706,6 +767,39 @@ void write_list(tool::Output& out, const Request& q) {
     if (w) w->finish();
 }
 
+// Fits the points of q.fit and binds the curve as the custom table.
+fit_result fit_and_bind(const Request& q, std::istream& in) {
+    std::string text, problem;
+    if (q.fit == "-") {
+        std::string line;
+        while (read_line(in, line)) {
+            text += line;
+            text += '\n';
+            if (text.size() > dialogs::OWN_FILE_LIMIT) bad("the points on standard input are too long");
+        }
+    } else {
+        platform::FileStatus st = platform::read_file(q.fit, dialogs::OWN_FILE_LIMIT, text);
+        if (st != platform::FileStatus::ok)
+            bad("cannot read " + tool::shown_arg(q.fit) + ": " + dialogs::open_failure(st));
+    }
+    std::vector<fit_point> pts;
+    const std::string where = q.fit == "-" ? "standard input" : tool::shown_arg(q.fit);
+    problem = parse_fit_points(text, q.unit.value_or('C'), pts);
+    if (!problem.empty()) bad(where + ", " + problem);
+    fit_result f{};
+    problem = fit_points(q.model.value_or(fit_model::cvd), pts, q.r_tpw.value_or(0.0), f);
+    if (!problem.empty()) bad("no fit: " + problem);
+    problem = use_fit(f);
+    if (!problem.empty()) bad("the fit cannot be the custom table: " + problem);
+    return f;
+}
+
+void save_table_file(const std::string& name) {
+    platform::FileStatus st = platform::save_file(name, encode_tbl(live_tbl()), platform::SaveMode::replace);
+    if (st != platform::FileStatus::ok)
+        bad("cannot write " + tool::shown_arg(name) + ": " + std::string(tool::trim_blanks(dialogs::save_failure(st))));
+}
+
 int run(const std::vector<std::string>& args, platform::OutStream& std_out, std::ostream& err, std::istream& in) {
     const Request q = parse(args);
     check(q);
@@ -715,8 +809,11 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out, std:
     if (!problem.empty()) bad(problem);
     if (catalogue_note[0]) err << "rtd: " << catalogue_note << "\n";
 
+    std::optional<fit_result> fitted;
     if (!q.list) {
-        if (!q.table.empty())
+        if (!q.fit.empty())
+            fitted = fit_and_bind(q, in);
+        else if (!q.table.empty())
             choose_catalogue_table(q.table);
         else
             read_table_file(q.file);
@@ -728,7 +825,9 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out, std:
                   (element_of(table_list[t].code)[0] ? element_of(table_list[t].code) : "of another element") +
                   ", not platinum");
         apply_settings(q);
+        if (!q.save_tbl.empty()) save_table_file(q.save_tbl);
     }
+    const bool report = fitted && q.convert == Convert::none && !(q.step || q.from || q.to || q.type);
 
     const bool reads_input = std::find(q.values.begin(), q.values.end(), "-") != q.values.end();
     tool::BatchOutput dest(std_out, reads_input);
@@ -738,6 +837,8 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out, std:
         write_list(dest.out(), q);
     else if (!q.check.empty())
         status = write_check(dest.out(), q);
+    else if (report)
+        write_fit(dest.out(), *fitted, q.format);
     else if (q.convert != Convert::none)
         status = write_conversions(dest.out(), q, err, in);
     else

@@ -268,33 +268,59 @@ double us_ni_temperature(double r, double, const void* cos, double r0) {
 
 namespace {
 
+// x of the A series below 0.01 °C, of the C series from it up.
+double its_x_below(double tk) { return (std::log(tk / 273.16) + 1.5) / 1.5; }
+double its_x_above(double tk) { return (tk - 754.15) / 481.0; }
+
+
+}  // namespace
+
+double its_reference(double t) {
+    double tk = t + 273.15;
+    if (t < 0.01) return std::exp(horner(nomits.a, its_x_below(tk)));
+    return horner(nomits.c, its_x_above(tk));
+}
+
+double its_reference_slope(double t) {
+    double tk = t + 273.15;
+    if (t < 0.01) {
+        double x = its_x_below(tk);
+        return std::exp(horner(nomits.a, x)) * horner_slope(nomits.a, x) / (1.5 * tk);
+    }
+    return horner_slope(nomits.c, its_x_above(tk)) / 481.0;
+}
+
+double its_deviation(const custitscoeff& k, double w, bool below) {
+    double d = w - 1.0;
+    if (below) return k.a4 * d + k.b4 * d * std::log(w);
+    return d * (k.a8 + d * (k.b8 + d * k.c));
+}
+
+double its_deviation_slope(const custitscoeff& k, double w, bool below) {
+    double d = w - 1.0;
+    if (below) return k.a4 + k.b4 * (std::log(w) + d / w);
+    return k.a8 + d * (2.0 * k.b8 + 3.0 * k.c * d);
+}
+
 // Iterates w = w0 + dev(w) from w0 until a step changes w by no more than
 // ITS_DEV_TOLERANCE of it; 0.0 (a ratio the callers reject) when an iterate
 // is not positive or n steps do not get there. Large coefficients converge
 // slowly or not at all, so a fixed count of steps would leave a W that the
 // temperature direction does not give back.
-template <class Dev>
-double its_fixed_point(double w0, int n, Dev dev) {
+double its_w_from_reference(const custitscoeff& k, double w0, bool below, int n) {
     double w = w0;
     for (int i = 0; i < n; ++i) {
         if (!(w > 0.0)) return 0.0;
-        double next = w0 + dev(w);
+        double next = w0 + its_deviation(k, w, below);
         if (std::fabs(next - w) <= ITS_DEV_TOLERANCE * std::fabs(next)) return next;
         w = next;
     }
     return 0.0;
 }
 
-// The custom deviation functions of W, and their derivatives.
-double dev_4(double w) { return customits.a4 * (w - 1.0) + customits.b4 * (w - 1.0) * std::log(w); }
-double dev_4_slope(double w) { return customits.a4 + customits.b4 * (std::log(w) + (w - 1.0) / w); }
-double dev_8(double w) { return customits.a8 * (w - 1.0) + customits.b8 * (w - 1.0) * (w - 1.0); }
-double dev_8_slope(double w) { return customits.a8 + 2.0 * customits.b8 * (w - 1.0); }
+double its_dev_4(double w0, int n) { return its_w_from_reference(customits, w0, true, n); }
 
-}  // namespace
-
-double its_dev_4(double w0, int n) { return its_fixed_point(w0, n, dev_4); }
-double its_dev_8(double w0, int n) { return its_fixed_point(w0, n, dev_8); }
+double its_dev_8(double w0, int n) { return its_w_from_reference(customits, w0, false, n); }
 
 double its_pt_resistance(double t, double, const void* co, double r0) {
     if (!within(t, -261.0, 965.0) || !co) return NO_RESISTANCE;
@@ -302,10 +328,10 @@ double its_pt_resistance(double t, double, const void* co, double r0) {
     double tk = t + 273.15;
     double w;
     if (t < 0.01) {
-        w = std::exp(horner(k.a, (std::log(tk / 273.16) + 1.5) / 1.5));
+        w = std::exp(horner(k.a, its_x_below(tk)));
         if (calc_table_type == TYPE_ITS_CUSTOM) w = its_dev_4(w, ITS_DEV_STEPS);
     } else {
-        w = horner(k.c, (tk - 754.15) / 481.0);
+        w = horner(k.c, its_x_above(tk));
         if (calc_table_type == TYPE_ITS_CUSTOM) w = its_dev_8(w, ITS_DEV_STEPS);
     }
     if (!within(w, 0.001, 4.29)) return NO_VALUE;
@@ -317,17 +343,14 @@ double its_pt_temperature(double r, double, const void* co, double r0) {
     if (!within(w, 0.001, 4.29) || !co) return NO_VALUE;
     const auto& k = *static_cast<const itscoeff*>(co);
     const bool custom = calc_table_type == TYPE_ITS_CUSTOM;
-    if (r < r0) {
-        if (custom) {
-            w -= dev_4(w);
-            if (!within(w, 0.001, 4.29)) return NO_VALUE;
-        }
+    const bool below = r < r0;
+    if (custom) {
+        w -= its_deviation(customits, w, below);
+        if (!within(w, 0.001, 4.29)) return NO_VALUE;
+    }
+    if (below) {
         double x = (std::exp(std::log(w) / 6.0) - 0.65) / 0.35;
         return 273.16 * horner(k.b, x) - 273.15;
-    }
-    if (custom) {
-        w -= dev_8(w);
-        if (!within(w, 0.001, 4.29)) return NO_VALUE;
     }
     return horner(k.d, (w - 2.64) / 1.64);
 }
@@ -344,11 +367,11 @@ double its_pt_slope(double t, const itscoeff& k, double r0) {
         const double x = (std::log(tk / 273.16) + 1.5) / 1.5;
         const double w = std::exp(horner(k.a, x));
         dw = w * horner_slope(k.a, x) / (1.5 * tk);
-        if (custom) dw /= 1.0 - dev_4_slope(its_dev_4(w, ITS_DEV_STEPS));
+        if (custom) dw /= 1.0 - its_deviation_slope(customits, its_dev_4(w, ITS_DEV_STEPS), true);
     } else {
         const double x = (tk - 754.15) / 481.0;
         dw = horner_slope(k.c, x) / 481.0;
-        if (custom) dw /= 1.0 - dev_8_slope(its_dev_8(horner(k.c, x), ITS_DEV_STEPS));
+        if (custom) dw /= 1.0 - its_deviation_slope(customits, its_dev_8(horner(k.c, x), ITS_DEV_STEPS), false);
     }
     return r0 * dw;
 }

@@ -59,6 +59,18 @@ double us_ni_temperature(double r, double tcr, const void* cos, double r0);
 double its_pt_resistance(double t, double tcr, const void* co, double r0);
 double its_pt_temperature(double r, double tcr, const void* co, double r0);
 
+// W_r(T90) of the ITS-90 reference function at t (°C), and dW_r/dt: the A
+// series below 0.01 °C, the C series from it up.
+double its_reference(double t);
+double its_reference_slope(double t);
+// The deviation W − W_r of the set k at W: its function 4 (a4, b4) when
+// below, else its function above 0.01 °C (a8, b8 and c); and d/dW of it.
+double its_deviation(const custitscoeff& k, double w, bool below);
+double its_deviation_slope(const custitscoeff& k, double w, bool below);
+// W from the reference ratio w0 for the set k, as its_dev_4 and its_dev_8
+// find it.
+double its_w_from_reference(const custitscoeff& k, double w0, bool below, int n);
+
 // W from the reference ratio w0, solving W - w0 = deviation(W) with the
 // coefficients of `customits` by fixed-point steps until a step changes W
 // by no more than ITS_DEV_TOLERANCE of it, at most n steps. 0.0 when an

@@ -1,5 +1,6 @@
 // The form of the sensor equations and of the coefficient records they take.
 #pragma once
+#include <cstdint>
 
 namespace rtd {
 
@@ -24,8 +25,12 @@ struct itscoeff {
     double c[10];  // reference function from 0.01 °C up
     double d[10];  // its inverse
 };
-struct custitscoeff {  // deviation functions 4 and 8
+struct custitscoeff {  // deviation functions 4 and 8, or 4 and 7
     double a4, b4, a8, b8;
+    // Subrange 7's cubic term (a8 and b8 then hold a7 and b7), and which of
+    // the two the set above 0.01 °C is.
+    double c = 0.0;
+    int16_t subrange = 8;
 };
 
 }  // namespace rtd

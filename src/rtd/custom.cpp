@@ -8,6 +8,8 @@
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
 #include "rtd/chooser.h"
+#include "rtd/fit.h"
+#include "rtd/fit_form.h"
 #include "rtd/screen.h"
 #include "rtd/table_rules.h"
 #include "tool/box.h"
@@ -114,18 +116,37 @@ int enter_its_coeff() {
     return 1;
 }
 
+int enter_callendar_coeff() {
+    putmsg("Press Return after entering beta.  ESC cancels.");
+    // With no A yet there is no α to show: the fields start at 0.
+    const callendar cal = custompt.a == 0.0 ? callendar{0.0, 0.0, 0.0} : callendar_from_cvd(custompt);
+    double v[3] = {cal.alpha, cal.delta, cal.beta};
+    if (!edit_coeffs(44, 8, 13, "α:\nδ:\nß:\n(Ex: '3.85e-3')"_cp, 9, v, true, [](const double* x) {
+            const coeff k = cvd_from_callendar({x[0], x[1], x[2]});
+            return valid_cvd_coeff(k.a, k.b, k.c) == 1;
+        }))
+        return 0;
+    const coeff k = cvd_from_callendar({v[0], v[1], v[2]});
+    use_custom_cvd(k.a, k.b, k.c);
+    return 1;
+}
+
 int enter_pt_coeff() {
-    openwindow(42, 6, 72, 9, " Platinum Coefficients ", "");
-    putwindow("{C}allendar Van-Dusen equation\n{I}TS-90 equation\n");
-    static const int keys[] = {'c', 'i', KEY_ESC, 0};
+    openwindow(42, 6, 72, 10, " Platinum Coefficients ", "");
+    putwindow("{C}allendar Van-Dusen equation\n{I}TS-90 equation\nCVD from {a}lpha, delta, beta\n");
+    static const int keys[] = {'c', 'i', 'a', KEY_ESC, 0};
     int r = 0;
-    switch (select(43, 7, 0, 2, 2, 29, tool::ret0, keys, nullptr)) {
+    switch (select(43, 7, 0, 3, 3, 29, tool::ret0, keys, nullptr)) {
     case 0:
         r = enter_cvd_coeff();
         closewindow();
         break;
     case 1:
         r = enter_its_coeff();
+        closewindow();
+        break;
+    case 2:
+        r = enter_callendar_coeff();
         closewindow();
         break;
     default: break;
@@ -151,16 +172,18 @@ void custom_table() {
     // What is in force, so that Esc can give it back: the former table
     // current again, and the values shown that table's.
     const current_table former = in_force;
-    openwindow(40, 2, 70, 6, " Custom Table ", "");
-    putmsg("Change R0°C or enter platinum coefficients"_cp);
+    openwindow(40, 2, 70, 7, " Custom Table ", "");
+    const char* const message = "Change R0°C or enter platinum coefficients"_cp;
+    putmsg(message);
     bool change = false;
-    static const int keys[] = {'p', 'r', 'c', KEY_ESC, 0};
+    static const int keys[] = {'p', 'r', 'c', 'f', KEY_ESC, 0};
     for (;;) {
         clear_window();
         field r0;
         fltpt(table_list[t].r0, r0, 8, R0_ZERO, R0_OVERFLOW);
-        putwindow("{P}rint Screen\n{R}0°C:  @ Ω\n{C}ustom platinum coefficients\n"_cp, r0);
-        switch (select(41, 3, 0, 3, 3, 29, tool::ret0, keys, nullptr)) {
+        putwindow("{P}rint Screen\n{R}0°C:  @ Ω\n{C}ustom platinum coefficients\n{F}it from calibration points\n"_cp,
+                  r0);
+        switch (select(41, 3, 0, 4, 4, 29, tool::ret0, keys, nullptr)) {
         case 0:
             if (change) {
                 putxy(blank_line, 1, 24);
@@ -178,6 +201,10 @@ void custom_table() {
         case 2:
             if (enter_pt_coeff() == 1) change = true;
             closewindow();
+            break;
+        case 3:
+            if (fit_from_points() == 1) change = true;
+            putmsg(message);
             break;
         default:
             // The custom slot keeps what the editors made. When it was the

@@ -14,6 +14,8 @@ int enter_pt_coeff();
 // 1 when the coefficients were accepted and bound, 0 on Esc.
 int enter_cvd_coeff();
 int enter_its_coeff();
+// The CVD set typed as α, δ, β and bound as A, B, C.
+int enter_callendar_coeff();
 
 // 1 when every value is in its range (cvd_in_range, its_in_range);
 // otherwise the error window until a key, and 0.

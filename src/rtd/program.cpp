@@ -8,6 +8,7 @@
 #include "rtd/chooser.h"
 #include "rtd/custom.h"
 #include "rtd/file_menu.h"
+#include "rtd/fit_form.h"
 #include "rtd/print_menu.h"
 #include "rtd/quickcalc.h"
 #include "rtd/rthelp.h"
@@ -79,6 +80,7 @@ void reset_program() {
     reset_current_table();
     dialogs::reset_dialogs();
     reset_help();
+    reset_fit_form();
 }
 
 }  // namespace rtd

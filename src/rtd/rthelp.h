@@ -4,7 +4,7 @@
 
 namespace rtd {
 
-constexpr int HELP_TOPICS = 15;
+constexpr int HELP_TOPICS = 16;
 
 extern const char* const help_pages[HELP_TOPICS];
 extern const char* const help_labels;  // all labels, one a line

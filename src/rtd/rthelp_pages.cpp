@@ -162,7 +162,9 @@ const char* const help_pages[HELP_TOPICS] = {
     "\n"
     "A custom table gets the code of its family with X at the end\n"
     "(PX, PIX) and shows as \"Custom table\" in the status line.\n"
-    "{Print Screen} shows the custom table at once."_cp,
+    "{Print Screen} shows the custom table at once.\n"
+    "{Fit from calibration points}   fit the curve to your own\n"
+    "     measured points (see {Fit})."_cp,
     // 9 CVD
     "The Callendar-Van Dusen equation, T in °C:\n"
     "\n"
@@ -172,7 +174,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "valid from -200 to 850 °C. From the older constants α, δ, beta:\n"
     "\n"
     " A = α (1 + δ/100)     B = -α·δ / 10^4     C = -α·beta / 10^8\n"
-    "\n"
+    "({CVD from alpha, delta, beta} takes them so and converts.)\n"
     "For the IEC 751 curve (α = 0.00385): A = 3.9083E-3,\n"
     "B = -5.775E-7, C = -4.183E-12.\n"
     "\n"
@@ -201,7 +203,27 @@ const char* const help_pages[HELP_TOPICS] = {
     "Function 8 belongs to 0.01 to 419.527 °C (the zinc point);\n"
     "the custom table carries it on to 500 °C, so its rows above\n"
     "419.527 °C extrapolate the calibration."_cp,
-    // 11 File
+    // 11 Fit
+    "{Fit from calibration points} in the Custom menu makes the\n"
+    "custom table from your own sensor's measured points. First\n"
+    "choose the equation: Callendar-Van Dusen, or the ITS-90\n"
+    "deviation function of subrange 4 (-189.3442 to 0.01 °C),\n"
+    "8 (0 to 419.527 °C) or 7 (0 to 660.323 °C).\n"
+    "Then type up to 12 pairs: the reference temperature (in the\n"
+    "unit in force) and the sensor's resistance in Ω. Return moves\n"
+    "on, the arrows move between the fields; Return on an empty\n"
+    "line or F10 fits. Escape leaves; the points stay for next time.\n"
+    "{CVD}: R0, A and B from the points at or above 0 °C, C from\n"
+    "those below (then at least 3 above and 1 below). {ITS-90}: W =\n"
+    "R / R(0.01 °C) against the reference function; leave R(0.01 °C)\n"
+    "blank to fit it with the rest (one point more).\n"
+    "The result shows the coefficients (α, δ, beta too for CVD) and\n"
+    "each point's residual, measured minus fitted, in Ω and in\n"
+    "degrees (the ohms over the slope dR/dT). Return makes the curve\n"
+    "the custom table. Escape returns to the form; nothing changes.\n"
+    "Points that cannot be fitted are refused with the reason.\n"
+    "Subrange 4, then 8 or 7, with one R0 make one ITS-90 table."_cp,
+    // 12 File
     "{F} opens the file menu.\n"
     "\n"
     "{Read table}   reads the .TBL file named below and makes its\n"
@@ -218,7 +240,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "the command line (the whole name:  {rtd PT100.TBL}), is looked\n"
     "for where the data files are when it is not there. A file\n"
     "naming a table not in the catalogue is refused."_cp,
-    // 12 About Kavex
+    // 13 About Kavex
     "{Kavex} designs and builds temperature sensors and electric\n"
     "heaters for industry: RTDs and thermocouples, probes and\n"
     "assemblies, for machines, instruments, laboratories and\n"
@@ -229,7 +251,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "             Millbrook, USA\n"
     "Telephone:   (555) 014-2200\n"
     "Fax:         (555) 014-2201"_cp,
-    // 13 Kavex sensors
+    // 14 Kavex sensors
     "Kavex sensors:\n"
     "\n"
     "- Platinum RTDs: wire-wound and thin-film elements, 100 Ω,\n"
@@ -240,7 +262,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "  transmitters.\n"
     "- Calibration against reference thermometers, with the\n"
     "  Callendar-Van Dusen or ITS-90 coefficients of every sensor."_cp,
-    // 14 Notice
+    // 15 Notice
     "Ohmtable, version " KAVEX_VERSION "\n"
     "This program is free software of the Kavex calculators project,\n"
     "distributed under the terms of its licence (see the LICENSE\n"

@@ -5,6 +5,7 @@
 
 #include "rtd/calc.h"
 #include "rtd/catalogue.h"
+#include "rtd/fit.h"
 #include "tool/scan.h"
 #include "tool/temperature.h"
 
@@ -36,11 +37,12 @@ bool its_in_range(double a4, double b4, double a8, double b8) {
 
 namespace {
 
-// Makes the custom slot a platinum table with the current R0, this code
-// and range, makes it current and binds its curve.
-void make_custom_pt(const char* code, int16_t type, int16_t min, int16_t max) {
+// Makes the custom slot a platinum table with this R0, code and range,
+// makes it current and binds its curve.
+void make_custom_pt(float r0, const char* code, int16_t type, range r) {
+    const int16_t min = r.from, max = r.to;
     table& c = table_list[cust];
-    c.r0 = table_list[t].r0;
+    c.r0 = r0;
     std::strcpy(c.code, code);
     c.tcr = 0.0f;
     c.min = min;
@@ -57,12 +59,52 @@ void make_custom_pt(const char* code, int16_t type, int16_t min, int16_t max) {
 
 void use_custom_cvd(double a, double b, double c) {
     custompt = {a, b, c};
-    make_custom_pt("PX", TYPE_PT_CUSTOM, -328, 1562);
+    make_custom_pt(table_list[t].r0, "PX", TYPE_PT_CUSTOM, CUSTOM_CVD_RANGE);
 }
 
 void use_custom_its(double a4, double b4, double a8, double b8) {
     customits = {a4, b4, a8, b8};
-    make_custom_pt("PIX", TYPE_ITS_CUSTOM, -309, 932);
+    make_custom_pt(table_list[t].r0, "PIX", TYPE_ITS_CUSTOM, CUSTOM_ITS_RANGE);
+}
+
+range custom_its_range(const custitscoeff& k) { return k.subrange == 7 ? CUSTOM_ITS7_RANGE : CUSTOM_ITS_RANGE; }
+
+bool its_set_in_range(const custitscoeff& k) {
+    return its_in_range(k.a4, k.b4, k.a8, k.b8) && within(k.c, -1.0, 1.0) &&
+           (k.subrange == 7 || (k.subrange == 8 && k.c == 0.0));
+}
+
+std::string use_fit(const fit_result& f) {
+    if (f.model == fit_model::cvd) {
+        const cvd_fit& c = f.cvd;
+        if (!cvd_in_range(c.k.a, c.k.b, c.k.c))
+            return "the fitted coefficients are outside what a custom table takes: A 3.8E-3 to 4.0E-3, "
+                   "B -1E-6 to -1E-7, C -1E-11 to 0.1";
+        if (!within(c.r0, R0_LOWEST, R0_HIGHEST)) return "the fitted R0 is outside 0.99 to 6000 ohms";
+        custompt = c.k;
+        make_custom_pt(static_cast<float>(c.r0), "PX", TYPE_PT_CUSTOM, CUSTOM_CVD_RANGE);
+        return "";
+    }
+    const its_fit& g = f.its;
+    if (!within(g.r_tpw, R0_LOWEST, R0_HIGHEST)) return "the R(0.01 °C) is outside 0.99 to 6000 ohms";
+    const float r0 = static_cast<float>(g.r_tpw);
+    custitscoeff k = deviation_set(g);
+    // A second subrange fitted for the same sensor completes the set.
+    if (table_type == TYPE_ITS_CUSTOM && t == cust && table_list[cust].r0 == r0) {
+        if (subrange_of(g.model)->number == 4) {
+            k.a8 = customits.a8;
+            k.b8 = customits.b8;
+            k.c = customits.c;
+            k.subrange = customits.subrange;
+        } else {
+            k.a4 = customits.a4;
+            k.b4 = customits.b4;
+        }
+    }
+    if (!its_set_in_range(k)) return "the fitted coefficients are outside what a custom table takes: -1 to 1";
+    customits = k;
+    make_custom_pt(r0, "PIX", TYPE_ITS_CUSTOM, custom_its_range(k));
+    return "";
 }
 
 bool use_custom_r0(double x) {

@@ -23,19 +23,44 @@ bool is_increment(float v) { return v == 0.1f || v == 1.0f || v == 10.0f; }
 // The table a slot names, with the file's own custom table in slot cust.
 const table& slot_table(const tbl_contents& c, int slot) { return slot == cust ? c.custom : table_list[slot]; }
 
-// The ranges the custom platinum curves get.
-constexpr range CVD_RANGE = {-328, 1562}, ITS_RANGE = {-309, 932};
+// The block after the defined bytes that carries what the custom ITS-90
+// set holds beyond a4 b4 a8 b8: a tag, the length of what follows, the
+// cubic term and the subrange of the upper set. Written only when the set
+// has them, so every other file keeps its 271 bytes.
+constexpr char EXT_TAG[] = "DEV7";
+constexpr size_t EXT_TAG_BYTES = 4;
+constexpr int16_t EXT_FIELD_BYTES = 10;
+
+bool needs_extension(const custitscoeff& k) { return k.subrange != 8 || k.c != 0.0; }
+
+// Reads the block into k when bytes past the defined ones start with its
+// tag: false when it is damaged (too short, another length, fields the
+// program does not make). Other bytes there are left alone, as a reader of
+// the plain layout leaves them.
+bool get_extension(const std::string& bytes, custitscoeff& k) {
+    const std::string rest = bytes.substr(TBL_BYTES);
+    if (rest.compare(0, EXT_TAG_BYTES, EXT_TAG, EXT_TAG_BYTES) != 0) return true;
+    tool::ByteReader r(rest);
+    for (size_t i = 0; i < EXT_TAG_BYTES; ++i) r.byte();
+    if (r.i16() != EXT_FIELD_BYTES) return false;
+    custitscoeff e = k;
+    e.c = r.f64();
+    e.subrange = r.i16();
+    if (!r.ok() || !std::isfinite(e.c) || !its_set_in_range(e)) return false;
+    k = e;
+    return true;
+}
 
 bool is_range(const table& k, range r) { return k.min == r.from && k.max == r.to; }
 
 // The table types a custom table of this code and TCR can have: a custom
 // platinum curve (TCR 0, its own code and range), or a new R0 on a
 // catalogue table, whose code then ends in X ("PX" from "PI" or "P1").
-bool custom_type_fits(const table& k, int16_t type) {
+bool custom_type_fits(const table& k, int16_t type, const custitscoeff& its) {
     const bool px = std::strcmp(k.code, "PX") == 0, pix = std::strcmp(k.code, "PIX") == 0;
     if (k.tcr == 0.0f)
-        return (px && type == TYPE_PT_CUSTOM && is_range(k, CVD_RANGE)) ||
-               (pix && type == TYPE_ITS_CUSTOM && is_range(k, ITS_RANGE));
+        return (px && type == TYPE_PT_CUSTOM && is_range(k, CUSTOM_CVD_RANGE)) ||
+               (pix && type == TYPE_ITS_CUSTOM && is_range(k, custom_its_range(its)));
     const int16_t family = table_type_of(k.code, -1);
     if (family == TYPE_PT || family == TYPE_ITS) return type == family || (px && type == TYPE_ITS);
     return type == family;
@@ -45,7 +70,7 @@ bool custom_type_fits(const table& k, int16_t type) {
 // custom table whose curve holds its range; for a new R0 on a catalogue
 // table the TCR passes the catalogue's checks. type is the table type it
 // has, or -1 when it is not the table in force.
-bool custom_slot_sound(const table& k, int16_t type) {
+bool custom_slot_sound(const table& k, int16_t type, const custitscoeff& its) {
     if (k.code[0] == '\0') return k.r0 == 0.0f && k.tcr == 0.0f && k.min == 0 && k.max == 0 && type < 0;
     const size_t n = std::strlen(k.code);
     if (n < 2 || k.code[n - 1] != 'X' || table_type_of(k.code, -1) < 0) return false;
@@ -53,7 +78,7 @@ bool custom_slot_sound(const table& k, int16_t type) {
     if (type < 0) {
         type = k.tcr != 0.0f ? table_type_of(k.code, -1) : k.code[1] == 'I' ? TYPE_ITS_CUSTOM : TYPE_PT_CUSTOM;
     }
-    if (!custom_type_fits(k, type)) return false;
+    if (!custom_type_fits(k, type, its)) return false;
     if (k.tcr != 0.0f && !tcr_refusal(type, k.tcr).empty()) return false;
     return curve_covers(type, k.tcr, k.r0, k.min, k.max);
 }
@@ -61,7 +86,7 @@ bool custom_slot_sound(const table& k, int16_t type) {
 // The custom coefficients the editors take: none yet, or in their ranges.
 bool coefficients_sound(const coeff& pt, const custitscoeff& its) {
     const bool no_cvd = pt.a == 0.0 && pt.b == 0.0 && pt.c == 0.0;
-    return (no_cvd || cvd_in_range(pt.a, pt.b, pt.c)) && its_in_range(its.a4, its.b4, its.a8, its.b8);
+    return (no_cvd || cvd_in_range(pt.a, pt.b, pt.c)) && its_set_in_range(its);
 }
 
 }  // namespace
@@ -102,6 +127,12 @@ std::string encode_tbl(const tbl_contents& c) {
     for (double v : {c.custompt.a, c.custompt.b, c.custompt.c}) w.f64(v);
     for (double v : {c.customits.a4, c.customits.b4, c.customits.a8, c.customits.b8}) w.f64(v);
     w.text(c.code, sizeof c.code);
+    if (needs_extension(c.customits)) {
+        for (size_t i = 0; i < EXT_TAG_BYTES; ++i) w.byte(static_cast<uint8_t>(EXT_TAG[i]));
+        w.i16(EXT_FIELD_BYTES);
+        w.f64(c.customits.c);
+        w.i16(c.customits.subrange);
+    }
     return w.bytes();
 }
 
@@ -143,8 +174,12 @@ bool decode_tbl(const std::string& bytes, tbl_contents& out) {
         *v = r.f64();
         ok = ok && std::isfinite(*v);
     }
+    // A file without the block has the plain set's meaning.
+    c.customits.c = 0.0;
+    c.customits.subrange = 8;
     ok = dialogs::get_text(r, c.code, sizeof c.code) && ok;
-    ok = ok && c.code[0] != '\0' && r.ok() && coefficients_sound(c.custompt, c.customits);
+    ok = ok && c.code[0] != '\0' && r.ok() && get_extension(bytes, c.customits) &&
+         coefficients_sound(c.custompt, c.customits);
     if (!ok) return false;
     out = c;  // the custom description stays the running one
 
@@ -161,7 +196,7 @@ int tbl_slot(const tbl_contents& c) {
 bool tbl_curve_fits(const tbl_contents& c, int slot) {
     const table& tb = slot_table(c, slot);
     const bool custom = slot == cust;
-    if (!custom_slot_sound(c.custom, custom ? c.table_type : int16_t{-1})) return false;
+    if (!custom_slot_sound(c.custom, custom ? c.table_type : int16_t{-1}, c.customits)) return false;
     if (!custom && c.table_type != table_type_of(tb.code, -1)) return false;
     if (c.table_type == TYPE_PT_CUSTOM && !cvd_in_range(c.custompt.a, c.custompt.b, c.custompt.c)) return false;
     return tb.r0 > 0.0f && curve_fits(c.table_type, tb.tcr);

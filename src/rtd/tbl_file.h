@@ -31,7 +31,8 @@ tbl_contents live_tbl();
 std::string encode_tbl(const tbl_contents& c);
 
 // Fills out from bytes when they are a sound table file: the signature, at
-// least 271 bytes (the rest is ignored), every setting in its range, finite
+// least 271 bytes (past them only the block of the custom ITS-90 set is
+// read, when it is there), every setting in its range, finite
 // numbers, custom coefficients the editors take, terminated texts without
 // control characters, valid base names.
 // False, out untouched, when not.

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/video.h"
 #include "rtd/router.h"
 #include "rtd/rthelp.h"
@@ -169,8 +170,9 @@ TEST_F(RtdHelp, PageDownTurnsEveryPageInOrder) {
         last = page;
         EXPECT_EQ(bar_line(), 3 + i);
     }
-    // All the labels are in the list at once.
+    // All the labels are in the list at once, and the frame under them.
     for (int row = 3; row < 3 + rtd::HELP_TOPICS; ++row) EXPECT_NE(trimmed(2, row, 13), "") << row;
+    EXPECT_EQ(text(1, 3 + rtd::HELP_TOPICS, 1), "└"_cp);
     fresh();
     EXPECT_EQ(run(with({KEY_ALT_H}, KEY_PGDN, rtd::HELP_TOPICS + 1), rtd::router), -1);
     EXPECT_EQ(rtd::pick, rtd::HELP_TOPICS - 1);

@@ -157,3 +157,17 @@ TEST(FitCvd, RefusesWithAReasonAndLeavesTheResultAlone) {
         EXPECT_TRUE(f.points.empty());
     }
 }
+
+TEST(FitCvd, TheCallendarFormGoesBothWays) {
+    // The standard set, a sensor with no C, and the old American curve.
+    for (const coeff& k : {IEC, coeff{3.9083e-3, -5.775e-7, 0.0}, coeff{3.9692e-3, -5.8495e-7, -4.2325e-12}}) {
+        const coeff back = cvd_from_callendar(callendar_from_cvd(k));
+        expect_rel(back.a, k.a, 1e-14);
+        expect_rel(back.b, k.b, 1e-14);
+        EXPECT_NEAR(back.c, k.c, std::fabs(k.c) * 1e-14);
+    }
+    const coeff iec = cvd_from_callendar({0.00385055, 1.4997857448935865, 0.10863383153056058});
+    expect_rel(iec.a, IEC.a, 1e-12);
+    expect_rel(iec.b, IEC.b, 1e-12);
+    expect_rel(iec.c, IEC.c, 1e-12);
+}
