@@ -779,6 +779,7 @@ fit_result fit_and_bind(const Request& q, std::istream& in) {
         }
     } else {
         platform::FileStatus st = platform::read_file(q.fit, dialogs::OWN_FILE_LIMIT, text);
+        if (st == platform::FileStatus::too_large) bad(tool::shown_arg(q.fit) + " is too long for a list of points");
         if (st != platform::FileStatus::ok)
             bad("cannot read " + tool::shown_arg(q.fit) + ": " + dialogs::open_failure(st));
     }

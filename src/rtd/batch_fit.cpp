@@ -1,5 +1,6 @@
 #include "rtd/batch_fit.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string_view>
 
@@ -131,6 +132,9 @@ void write_records(tool::Output& out, const fit_result& f, tool::RecordFormat fo
     w.finish();
 }
 
+// v as six decimals show it, without "-0.000000" for a rounding's dust.
+double six(double v) { return std::fabs(v) < 0.5e-6 ? 0.0 : v; }
+
 void write_text(tool::Output& out, const fit_result& f) {
     if (f.model == fit_model::cvd) {
         out.put("Callendar-Van Dusen fit of "_cp);
@@ -149,9 +153,9 @@ void write_text(tool::Output& out, const fit_result& f) {
     }
     out.put("\n      t (°C)       R (Ω)  residual (Ω)  residual (°C)\n"_cp);
     for (const fit_residual& p : residuals(f))
-        out.print("  %10.4f  %10.6f  %12.6f  %13.6f\n", p.t, p.r, p.ohm, p.c);
-    out.print("\n  largest residual    %.6f °C\n  standard deviation  %.6f °C\n"_cp, max_residual(f),
-              std_residual(f));
+        out.print("  %10.4f  %10.6f  %12.6f  %13.6f\n", p.t, p.r, six(p.ohm), six(p.c));
+    out.print("\n  largest residual    %.6f °C\n  standard deviation  %.6f °C\n"_cp, six(max_residual(f)),
+              six(std_residual(f)));
 }
 
 }  // namespace

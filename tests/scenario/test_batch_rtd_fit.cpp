@@ -179,6 +179,10 @@ TEST_F(FitBatch, BadPointsAndRefusedFitsSayWhy) {
     r = rtd({"--fit", dir + "/none.txt"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "rtd: cannot read " + dir + "/none.txt: no such file\n");
+    const std::string big = write("big.txt", std::string((1 << 20) + 1, '1'));
+    r = rtd({"--fit", big});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "rtd: " + big + " is too long for a list of points\n");
 }
 
 // With table options the fitted curve's table comes out: the one of the

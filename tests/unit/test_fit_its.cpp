@@ -59,8 +59,8 @@ TEST(FitCvd, EveryPlatinumCurveComesBack) {
     const coeff custom = {3.95e-3, -6.1e-7, -5e-12};
     for (const coeff* k : {&tcr3923, &tcr392, &tcr391, &tcr389, &tcr385, &tcr375, &custom}) {
         std::vector<fit_point> pts;
-        for (double t : {-200.0, -100.0, -40.0, 0.0, 100.0, 260.0, 500.0, 850.0})
-            pts.push_back({t, pt_resistance(t, 0.0, k, 500.0)});
+        for (double at : {-200.0, -100.0, -40.0, 0.0, 100.0, 260.0, 500.0, 850.0})
+            pts.push_back({at, pt_resistance(at, 0.0, k, 500.0)});
         cvd_fit f{};
         ASSERT_EQ(fit_cvd(pts, f), "");
         expect_rel(f.r0, 500.0, 1e-12);
@@ -132,7 +132,7 @@ TEST(FitIts90, NoisyPointsGiveTheLeastSquaresAnswer) {
         ss += r.c * r.c;
         // In °C by the slope of the fitted curve, here by its central difference.
         const custitscoeff k = deviation_set(f);
-        auto ohms = [&](double t) { return 100.0 * its_w_from_reference(k, its_reference(t), false, 1000); };
+        auto ohms = [&](double at) { return 100.0 * its_w_from_reference(k, its_reference(at), false, 1000); };
         EXPECT_NEAR(r.c, r.ohm / ((ohms(r.t + 1e-3) - ohms(r.t - 1e-3)) / 2e-3), std::fabs(r.c) * 1e-6);
     }
     EXPECT_DOUBLE_EQ(f.max_residual_c, worst);
@@ -255,7 +255,7 @@ TEST_F(FitBinding, CvdFitBecomesTheCustomTableWithItsR0) {
     choose("P1");
     const coeff k = {3.95e-3, -6.1e-7, -5e-12};
     std::vector<fit_point> pts;
-    for (double t : {-100.0, 0.0, 100.0, 200.0, 400.0}) pts.push_back({t, pt_resistance(t, 0.0, &k, 120.0)});
+    for (double at : {-100.0, 0.0, 100.0, 200.0, 400.0}) pts.push_back({at, pt_resistance(at, 0.0, &k, 120.0)});
     ASSERT_EQ(use_fit(fitted(fit_model::cvd, pts)), "");
     EXPECT_EQ(t, cust);
     EXPECT_STREQ(table_list[cust].code, "PX");
@@ -264,7 +264,7 @@ TEST_F(FitBinding, CvdFitBecomesTheCustomTableWithItsR0) {
     EXPECT_EQ(table_list[cust].min, CUSTOM_CVD_RANGE.from);
     EXPECT_EQ(table_list[cust].max, CUSTOM_CVD_RANGE.to);
     expect_rel(custompt.c, k.c, 1e-9);
-    for (double t : {-100.0, 150.0, 850.0}) expect_rel(ohms_at(t), pt_resistance(t, 0.0, &k, 120.0), 1e-12);
+    for (double at : {-100.0, 150.0, 850.0}) expect_rel(ohms_at(at), pt_resistance(at, 0.0, &k, 120.0), 1e-12);
 }
 
 // Subrange 4, then 8 of the same sensor: one table with both halves; 7
@@ -316,7 +316,7 @@ TEST_F(FitBinding, AFitTheCustomTableCannotTakeChangesNothing) {
     choose("P1");
     const coeff nickel_like = {4.5e-3, -6e-7, 0.0};
     std::vector<fit_point> pts;
-    for (double t : {0.0, 100.0, 200.0}) pts.push_back({t, pt_resistance(t, 0.0, &nickel_like, 100.0)});
+    for (double at : {0.0, 100.0, 200.0}) pts.push_back({at, pt_resistance(at, 0.0, &nickel_like, 100.0)});
     const int16_t before_t = t, before_type = table_type;
     EXPECT_NE(use_fit(fitted(fit_model::cvd, pts)).find("outside what a custom table takes"), std::string::npos);
     EXPECT_NE(use_fit(fitted(fit_model::its90_7, subrange7_points(0.5), 0.5)).find("0.99 to 6000"),
