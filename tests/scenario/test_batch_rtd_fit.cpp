@@ -214,6 +214,23 @@ TEST_F(FitBatch, TheFittedCurvesTableIsTheCustomCurvesTable) {
     EXPECT_EQ(rtd({"--fit", "-", "--resistance", "138.5055"}, pts).out, "100\n");
 }
 
+// The fitted curve is a platinum table: a measured pair is checked against
+// it, and the class columns go on its table, never on the fit's report.
+TEST_F(FitBatch, TheFittedCurveTakesTheClassChecksAndColumns) {
+    BatchResult check = rtd({"--fit", "-", "--check", "100,138.60", "--class", "A"}, ISSUE_POINTS);
+    EXPECT_EQ(check.status, 0) << check.err;
+    EXPECT_NE(check.out.find("table PX at 100.000"), std::string::npos) << check.out;
+    EXPECT_EQ(rtd({"--fit", "-", "--check", "100,139.00", "--class", "A"}, ISSUE_POINTS).status, 1);
+    BatchResult cols = rtd({"--fit", "-", "--tolerance", "A", "--from", "0", "--to", "10", "--step", "10",
+                            "--format", "csv"},
+                           ISSUE_POINTS);
+    ASSERT_EQ(cols.status, 0) << cols.err;
+    EXPECT_NE(cols.out.find("tolerance_C"), std::string::npos) << cols.out;
+    BatchResult report = rtd({"--fit", "-", "--sensitivity"}, ISSUE_POINTS);
+    EXPECT_EQ(report.status, 2);
+    EXPECT_NE(report.err.find("fitted curve's table"), std::string::npos) << report.err;
+}
+
 // --save-tbl writes a table file that the screen reads back with the
 // fitted curve; a subrange-7 set keeps its block after the 271 bytes, and
 // a damaged block is refused.
