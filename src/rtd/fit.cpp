@@ -123,7 +123,8 @@ bool quadratic_lsq(const std::vector<fit_point>& pts, std::array<double, QUAD>& 
 
 callendar callendar_from_cvd(const coeff& k) {
     double alpha = k.a + 100.0 * k.b;
-    return {alpha, -k.b * 1e4 / alpha, -k.c * 1e8 / alpha};
+    // + 0.0: a set without C has β = 0, never the −0 a sign flip makes.
+    return {alpha, -k.b * 1e4 / alpha + 0.0, -k.c * 1e8 / alpha + 0.0};
 }
 
 coeff cvd_from_callendar(const callendar& c) {

@@ -166,6 +166,8 @@ TEST(FitCvd, TheCallendarFormGoesBothWays) {
         expect_rel(back.b, k.b, 1e-14);
         EXPECT_NEAR(back.c, k.c, std::fabs(k.c) * 1e-14);
     }
+    // Shown as "0", not "-0".
+    EXPECT_FALSE(std::signbit(callendar_from_cvd({3.9083e-3, -5.775e-7, 0.0}).beta));
     const coeff iec = cvd_from_callendar({0.00385055, 1.4997857448935865, 0.10863383153056058});
     expect_rel(iec.a, IEC.a, 1e-12);
     expect_rel(iec.b, IEC.b, 1e-12);
