@@ -147,9 +147,9 @@ std::optional<double> time_to(const heatup_problem& p, loss_model m, std::option
     return integral(per_u, 0.0, std::log(rise / (top - p.tf)));
 }
 
-// One model's solution: the steps' ends with the slope there, read
-// between them by cubic Hermite interpolation, which matches the
-// integrator's order closely enough for curves and crossings.
+// One model's solution by RK4 with step control: the steps' ends with the
+// slope there, read between them by cubic Hermite interpolation, so a
+// curve of any number of samples costs the steps the solution needs.
 class trajectory {
 public:
     trajectory(const rate& f, double y0, double fixed_step, double scale)
