@@ -89,7 +89,7 @@ public:
         const double fa = f(a), fm = f(m), fb = f(b);
         const double whole = (b - a) / 6 * (fa + 4 * fm + fb);
         double sum = 0;
-        if (!sound_ || !part(a, fa, m, fm, b, fb, whole, 1e-10 * std::fabs(whole), 40, sum)) return std::nullopt;
+        if (!sound_ || !part(a, fa, m, fm, b, fb, whole, 1e-8 * std::fabs(whole), 40, sum)) return std::nullopt;
         return sum;
     }
 
@@ -154,12 +154,12 @@ class trajectory {
 public:
     // settle: the steady temperature the body approaches, if any.
     trajectory(const rate& f, double y0, double fixed_step, double scale, std::optional<double> settle)
-        : f_(f), fixed_(fixed_step), tol_(1e-8 * std::max(1.0, scale)), settle_(settle) {
+        : f_(f), fixed_(fixed_step), tol_(1e-7 * std::max(1.0, scale)), settle_(settle) {
         nodes_.push_back({0, y0, f_(y0)});
     }
 
     double end() const { return nodes_.back().t; }
-    int steps() const { return static_cast<int>(nodes_.size()) - 1; }
+    int steps() const { return steps_; }
 
     // Integrates on until time t is covered; false at the step guard or
     // where the slope stops being a number (then the curve ends there).
@@ -173,7 +173,7 @@ public:
             // Settled for good (the approach is monotone): the rest is
             // flat, however many time constants it spans, where explicit
             // steps would be held to about one each.
-            if (settle_ && std::fabs(nodes_.back().y - *settle_) <= 100 * tol_) {
+            if (settle_ && std::fabs(nodes_.back().y - *settle_) <= 10 * tol_) {
                 nodes_.push_back({t, *settle_, 0});
                 settled_ = true;
                 return true;
@@ -224,12 +224,18 @@ private:
             const double h = h_;
             const double full = rk4(n.y, n.dy, h);
             const double half = rk4(n.y, n.dy, h / 2);
-            const double two = rk4(half, f_(half), h / 2);
+            const double dhalf = f_(half);
+            const double two = rk4(half, dhalf, h / 2);
             const double err = std::fabs(two - full) / 15;
             if (!std::isfinite(err)) return false;
             const double grow = err > 0 ? 0.9 * std::pow(tol_ / err, 0.2) : 4;
             h_ = h * std::clamp(grow, 0.2, 4.0);
-            if (err <= tol_ || h < 1e-12 * (1 + n.t)) return take({n.t + h, two + (two - full) / 15, 0});
+            if (err <= tol_ || h < 1e-12 * (1 + n.t)) {
+                // The half step's end is a node too, at no cost: it cuts
+                // the interpolation's error sixteenfold.
+                nodes_.push_back({n.t + h / 2, half, dhalf});
+                return take({n.t + h, two + (two - full) / 15, 0});
+            }
         }
     }
 
@@ -237,6 +243,7 @@ private:
         n.dy = f_(n.y);
         if (!std::isfinite(n.y) || !std::isfinite(n.dy)) return false;
         nodes_.push_back(n);
+        ++steps_;
         return true;
     }
 
@@ -246,6 +253,7 @@ private:
     std::optional<double> settle_;
     bool settled_ = false;  // the last node is the settled end
     double h_ = 0;
+    int steps_ = 0;
     std::vector<node> nodes_;
 };
 
@@ -319,8 +327,11 @@ heatup_curve heatup(const heatup_problem& p, const heatup_options& o) {
         if (!(span > 0)) span = 1;
     }
     out.span = span;
-    trajectory paths[2] = {{rates[0], p.ti, o.fixed_step, scale, runs[0].outcome.steady},
-                           {rates[1], p.ti, o.fixed_step, scale, runs[1].outcome.steady}};
+    // A reference of fixed steps takes every one of them.
+    const bool reference = o.fixed_step > 0;
+    trajectory paths[2] = {
+        {rates[0], p.ti, o.fixed_step, scale, reference ? std::nullopt : runs[0].outcome.steady},
+        {rates[1], p.ti, o.fixed_step, scale, reference ? std::nullopt : runs[1].outcome.steady}};
     for (int k = 0; k < 2; ++k) {
         paths[k].advance_to(std::max(span, p.time), first);
         runs[k].outcome.at_warmup_time = paths[k].at(p.time);
