@@ -41,6 +41,10 @@ struct heatup_sample {
     double columns;   // °F
 };
 
+// What is said of a model whose steady temperature lies at or below the
+// final one (reaches_final() false).
+constexpr const char* NEVER_REACHES = "never reaches the final temperature";
+
 struct heatup_outcome {
     // The time the body reaches tf, hours; none when it never does (0 when
     // it starts there or above).
