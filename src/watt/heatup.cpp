@@ -66,11 +66,65 @@ std::optional<double> steady_of(const heatup_problem& p, loss_model m) {
         if (excess(hi) * dir <= 0) break;
         lo = hi;
     }
-    for (int i = 0; i < 200 && std::fabs(hi - lo) > 1e-9 * (1 + std::fabs(lo)); ++i) {
-        const double mid = (lo + hi) / 2;
+    // To the last bit: the time to the final temperature hangs on the
+    // distance between the two when they are close.
+    for (int i = 0; i < 2000; ++i) {
+        const double mid = lo + (hi - lo) / 2;
+        if (mid == lo || mid == hi) break;
         (excess(mid) * dir > 0 ? lo : hi) = mid;
     }
-    return (lo + hi) / 2;
+    return lo;
+}
+
+// Adaptive Simpson of f over [a, b]; false when f is not finite and
+// positive somewhere on the way.
+template <class F>
+bool simpson(const F& f, double a, double fa, double m, double fm, double b, double fb, double whole, double tol,
+             int depth, double& sum) {
+    const double lm = (a + m) / 2, rm = (m + b) / 2;
+    const double flm = f(lm), frm = f(rm);
+    if (!(flm > 0) || !(frm > 0) || !std::isfinite(flm) || !std::isfinite(frm)) return false;
+    const double left = (m - a) / 6 * (fa + 4 * flm + fm);
+    const double right = (b - m) / 6 * (fm + 4 * frm + fb);
+    const double diff = left + right - whole;
+    if (depth <= 0 || std::fabs(diff) <= 15 * tol) {
+        sum += left + right + diff / 15;
+        return true;
+    }
+    return simpson(f, a, fa, lm, flm, m, fm, left, tol / 2, depth - 1, sum) &&
+           simpson(f, m, fm, rm, frm, b, fb, right, tol / 2, depth - 1, sum);
+}
+
+template <class F>
+std::optional<double> integral(const F& f, double a, double b) {
+    const double m = (a + b) / 2;
+    const double fa = f(a), fm = f(m), fb = f(b);
+    for (double v : {fa, fm, fb})
+        if (!(v > 0) || !std::isfinite(v)) return std::nullopt;
+    const double whole = (b - a) / 6 * (fa + 4 * fm + fb);
+    double sum = 0;
+    if (!simpson(f, a, fa, m, fm, b, fb, whole, 1e-10 * whole, 40, sum)) return std::nullopt;
+    return sum;
+}
+
+// The time from ti to tf, hours: t = ∫ m·c dT / (P - L(T)). Towards a
+// steady temperature the integrand grows without bound, so it is taken
+// over u = ln((T∞ - ti)/(T∞ - T)), where it tends to the time constant:
+// exact for the linear model and smooth for the columns. None when the
+// body stalls on the way.
+std::optional<double> time_to(const heatup_problem& p, loss_model m, std::optional<double> steady) {
+    if (p.ti >= p.tf) return 0.0;
+    const double k = p.thermal_mass / BTUH_PER_WATT;
+    if (!steady) return integral([&](double t) { return k / (p.power - losses_at(p, m, t)); }, p.ti, p.tf);
+    const double top = *steady;
+    if (top <= p.tf) return std::nullopt;
+    const double rise = top - p.ti;
+    auto per_u = [&](double u) {
+        const double gap = rise * std::exp(-u);
+        const double excess = p.power - losses_at(p, m, top - gap);
+        return k * gap / excess;
+    };
+    return integral(per_u, 0.0, std::log(rise / (top - p.tf)));
 }
 
 // One model's solution: the steps' ends with the slope there, read
@@ -79,7 +133,7 @@ std::optional<double> steady_of(const heatup_problem& p, loss_model m) {
 class trajectory {
 public:
     trajectory(const rate& f, double y0, double fixed_step, double scale)
-        : f_(f), fixed_(fixed_step), tol_(1e-7 * std::max(1.0, scale)) {
+        : f_(f), fixed_(fixed_step), tol_(1e-8 * std::max(1.0, scale)) {
         nodes_.push_back({0, y0, f_(y0)});
     }
 
@@ -94,20 +148,6 @@ public:
             step();
         }
         return true;
-    }
-
-    // Integrates on until the body crosses y (from the side it starts),
-    // giving the time; none at the step guard.
-    std::optional<double> crossing(double y, double h0) {
-        const bool up = y >= nodes_.front().y;
-        if (h_ == 0) h_ = h0;
-        size_t i = 0;
-        for (;;) {
-            for (; i + 1 < nodes_.size(); ++i)
-                if (up ? nodes_[i + 1].y >= y : nodes_[i + 1].y <= y) return inside(i, y, up);
-            if (steps() >= MAX_STEPS) return std::nullopt;
-            step();
-        }
     }
 
     double at(double t) const {
@@ -129,19 +169,6 @@ private:
         const double s2 = s * s, s3 = s2 * s;
         return (2 * s3 - 3 * s2 + 1) * a.y + (s3 - 2 * s2 + s) * h * a.dy + (-2 * s3 + 3 * s2) * b.y +
                (s3 - s2) * h * b.dy;
-    }
-
-    // The time within step i where the interpolant meets y, by bisection
-    // (it is monotone where the solution is).
-    double inside(size_t i, double y, bool up) const {
-        const node &a = nodes_[i], &b = nodes_[i + 1];
-        double lo = a.t, hi = b.t;
-        for (int k = 0; k < 100 && hi - lo > 1e-12 * hi; ++k) {
-            const double mid = (lo + hi) / 2;
-            const double v = hermite(a, b, mid);
-            ((up ? v < y : v > y) ? lo : hi) = mid;
-        }
-        return (lo + hi) / 2;
     }
 
     double rk4(double y, double k1, double h) const {
@@ -241,10 +268,7 @@ heatup_curve heatup(const heatup_problem& p, const heatup_options& o) {
         r.steady = steady_of(p, m);
         runs[k].tau = time_constant(p, m, r.steady);
         tau = std::max(tau, runs[k].tau);
-        if (p.ti >= p.tf)
-            r.time_to_final = 0;
-        else if (!r.steady || *r.steady > p.tf)
-            r.time_to_final = paths[k].crossing(p.tf, first);
+        r.time_to_final = time_to(p, m, r.steady);
         if (r.time_to_final) needed = std::max(needed, *r.time_to_final);
     }
     bool any_reaches = runs[0].outcome.reaches_final() || runs[1].outcome.reaches_final();

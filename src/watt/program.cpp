@@ -9,6 +9,7 @@
 #include "watt/column.h"
 #include "watt/file_menu.h"
 #include "watt/help.h"
+#include "watt/heater.h"
 #include "watt/materials.h"
 #include "watt/router.h"
 #include "watt/screen.h"
@@ -66,6 +67,7 @@ void reset_program() {
     reset_tables();
     initvar();
     reset_units();
+    reset_heater();
     dialogs::reset_dialogs();
     reset_help();
 }
