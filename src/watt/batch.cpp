@@ -384,7 +384,6 @@ int run(const std::vector<std::string>& args, platform::OutStream& std_out, std:
     const Request q = parse(args);
     // Every run starts from a fresh program, whatever ran before it.
     reset_program();
-    reset_heater();
     read_worksheet(q.file);
     if (q.recalc) recalc_all();
     if (q.heater || q.heatup) return run_heater(q, std_out, err);

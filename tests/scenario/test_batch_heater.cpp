@@ -15,6 +15,9 @@
 #include "../support/xml_parse.h"
 #include "dialogs/own_file.h"
 #include "platform/files.h"
+#include "watt/file_menu.h"
+#include "watt/heater.h"
+#include "watt/wat_file.h"
 #include "watt_batch_fixture.h"
 
 namespace {
@@ -71,6 +74,41 @@ TEST_F(WattBatch, HeaterFiguresFollowTheOptions) {
         EXPECT_NEAR(json_number(r.out, "element_resistance_ohm"), c.ohms, 1e-6);
         EXPECT_NE(r.out.find(c.unbalanced ? "\"unbalanced\":true}" : "\"unbalanced\":false}"), std::string::npos);
     }
+}
+
+TEST_F(WattBatch, HeaterSettingsOfTheFileAreTheDefaults) {
+    // DISTILL saved with its own heater: 10 %, 480 V delta, 3 tubular
+    // elements of 1 ft by 0.05 ft.
+    watt::reset_program();
+    platform::Headless hl;
+    hl.run([] { ASSERT_TRUE(watt::read_table(dialogs::command_line_file("DISTILL.WAT").c_str())); });
+    watt::wat_contents c = watt::live_wat();
+    c.heater = {10, 480, watt::PHASE_DELTA, 3, watt::SURFACE_TUBULAR, 0, 1, 0.05};
+    const std::string file = (dir / "OWN.WAT").string();
+    ASSERT_EQ(platform::save_file(file, watt::encode_wat(c), platform::SaveMode::replace), platform::FileStatus::ok);
+
+    BatchResult r = watt({file, "--heater", "--format", "json"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const double rating = 823.9023924482638 * 1.1, area_in2 = 3.14159265358979 * 0.05 * 1 * 144;
+    EXPECT_NEAR(json_number(r.out, "margin_percent"), 10, 1e-12);
+    EXPECT_NEAR(json_number(r.out, "rating_w"), rating, 1e-9);
+    EXPECT_NEAR(json_number(r.out, "line_current_a"), rating / (std::sqrt(3) * 480), 1e-9);
+    EXPECT_NEAR(json_number(r.out, "element_area_in2"), area_in2, 1e-9);
+    EXPECT_NEAR(json_number(r.out, "watt_density_w_per_in2"), rating / 3 / area_in2, 1e-9);
+    EXPECT_NE(r.out.find("\"volts\":480,\"phase\":\"3delta\",\"elements\":3,"), std::string::npos) << r.out;
+
+    // An option replaces only its own setting; an area typed replaces the tube.
+    r = watt({file, "--heater", "--format", "json", "--volts", "400", "--element-area", "10"});
+    EXPECT_NEAR(json_number(r.out, "rating_w"), rating, 1e-9);
+    EXPECT_NEAR(json_number(r.out, "line_current_a"), rating / (std::sqrt(3) * 400), 1e-9);
+    EXPECT_NEAR(json_number(r.out, "element_area_in2"), 10, 1e-6);
+    EXPECT_NE(r.out.find("\"volts\":400,\"phase\":\"3delta\",\"elements\":3,"), std::string::npos) << r.out;
+
+    // The heat-up curve's power is the file's rating unless --watts or
+    // --margin says otherwise.
+    EXPECT_NEAR(json_number(watt({file, "--heatup", "--format", "json"}).out, "power_w"), rating, 1e-9);
+    EXPECT_NEAR(json_number(watt({file, "--heatup", "--format", "json", "--margin", "30"}).out, "power_w"),
+                823.9023924482638 * 1.3, 1e-9);
 }
 
 TEST_F(WattBatch, HeaterKeysAndText) {
