@@ -99,7 +99,7 @@ constexpr Option OPTIONS[] = {
              "settings, or these options for this run)",
      .set = [](Request& q, const Value&) { q.heater = true; }},
     {.name = "--margin",
-     .value = "PERCENT",
+     .value = "PCT",
      .help = "safety margin added to the total, 0 to 100",
      .set = [](Request& q, const Value& v) {
          q.settings.margin = number_in(v, 0, MARGIN_MAX, "a margin in percent from 0 to 100");
@@ -111,9 +111,9 @@ constexpr Option OPTIONS[] = {
          q.settings.volts = number_in(v, VOLTS_MIN, VOLTS_MAX, "a voltage from 1 to 50000");
      }},
     {.name = "--phase",
-     .value = "1|3wye|3delta",
-     .help = "single phase, or three-phase with the elements in wye\n"
-             "(line to neutral) or in delta (line to line)",
+     .value = "PHASE",
+     .help = "1 (single phase), or three-phase: 3wye (the elements\n"
+             "from line to neutral) or 3delta (from line to line)",
      .set =
          [](Request& q, const Value& v) {
              if (v.text == "1") q.settings.phase = PHASE_SINGLE;
@@ -162,7 +162,7 @@ constexpr Option OPTIONS[] = {
          }},
     {.name = "--unit",
      .value = "F|C",
-     .help = "temperatures of the heat-up curve (default: the worksheet's)",
+     .help = "the curve's temperature unit (default: the worksheet's)",
      .set =
          [](Request& q, const Value& v) {
              if (v.text == "F" || v.text == "f") q.curve.tempunit = 0;
@@ -413,7 +413,7 @@ bool batch_requested(int argc, char** argv) {
 
 const std::vector<tool::OptionDoc>& batch_options() { return option_docs(); }
 
-std::string batch_options_help() { return tool::options_help(option_docs(), 15); }
+std::string batch_options_help() { return tool::options_help(option_docs(), 19); }
 
 int batch_main(const std::vector<std::string>& args, platform::OutStream& out, std::ostream& err) {
     return tool::run_batch("watt", err, [&] { return run(args, out, err); });
