@@ -52,6 +52,9 @@ std::string fixed(double v, int digits) {
     return tool::format_fixed(s, sizeof s, v, digits) ? s : "";
 }
 
+// A power with a tenth of a watt, or more decimals for a small one.
+std::string watts(double w) { return fixed(w, w >= 100 ? 1 : w >= 1 ? 2 : 4) + " W"; }
+
 // The curve's span in minutes rounded up to a round axis, sampled twenty
 // times a tick: every time written is a short round number.
 struct sampling {
@@ -80,7 +83,7 @@ std::string not_reached(const heatup_problem& p, const heatup_curve& c, const he
         settles += o.steady ? " settles at " + fixed(u.temp(*o.steady), 1) + deg + u.letter() : " does not settle";
     }
     if (settles.empty()) return "";
-    return fixed(p.power, 1) + " W never reaches the final temperature of " + fixed(u.temp(p.tf), 1) + deg +
+    return watts(p.power) + " never reaches the final temperature of " + fixed(u.temp(p.tf), 1) + deg +
            u.letter() + ": " + settles;
 }
 
@@ -144,7 +147,7 @@ void write_json(tool::Output& out, const heatup_problem& p, const heatup_curve& 
 void write_svg(tool::Output& out, const heatup_problem& p, const heatup_curve& c, const heatup_request& q,
                const shown& u) {
     tool::Plot plot;
-    plot.title = "Heat-up of " + worksheet_name() + " with " + fixed(p.power, 1) + " W";
+    plot.title = "Heat-up of " + worksheet_name() + " with " + watts(p.power);
     plot.x_label = "Time, min";
     plot.y_label = std::string("Temperature, °"_cp) + u.letter();
     plot.note = not_reached(p, c, q, u, " °"_cp);
