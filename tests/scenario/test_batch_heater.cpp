@@ -398,6 +398,10 @@ TEST_F(WattBatch, HeatupOutputIsSavedWhole) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(file_text(file), watt({"REFLOW.WAT", "--heatup"}).out);
+    // "-" is standard output here too.
+    r = watt({"REFLOW.WAT", "--heater", "--output", "-"});
+    EXPECT_EQ(r.out, watt({"REFLOW.WAT", "--heater"}).out);
+    EXPECT_FALSE(std::filesystem::exists("-"));
 
     // A disk that fills part way: the old file stays as it was, and no
     // temporary file is left beside it.
