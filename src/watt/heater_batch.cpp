@@ -67,8 +67,9 @@ bool apply_heater_overrides(const heater_overrides& o, std::string& why) {
     if (o.element_area) {
         // Taken as the window takes it: in the unit the worksheet shows.
         const double a = convert('a', o.element_area->c_str());
+        // What a worksheet file may hold: up to a million square feet.
         if (!(a > 0) || !std::isfinite(a) || a > 1e6) {
-            why = "--element-area needs an area above 0 in the worksheet's unit";
+            why = "--element-area " + *o.element_area + " is more than a heater element's surface can be";
             return false;
         }
         heater.surface = SURFACE_TYPED;

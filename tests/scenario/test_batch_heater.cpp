@@ -357,6 +357,8 @@ TEST_F(WattBatch, HeaterOptionsRefused) {
         {{"--heater", "--elements", "1.5"}, 1, "watt: --elements needs a whole number from 1 to 999, not '1.5'\n"},
         {{"--heater", "--elements", "1000"}, 1, "watt: --elements needs a whole number from 1 to 999, not '1000'\n"},
         {{"--heater", "--element-area", "0"}, 1, "watt: --element-area needs an area above 0, not '0'\n"},
+        {{"--heater", "--element-area", "2e11"}, 1,
+         "watt: --element-area 2e11 is more than a heater element's surface can be\n"},
         {{"--heatup", "--watts", "0"}, 1, "watt: --watts needs a power in watts above 0, up to 1e9, not '0'\n"},
         {{"--heatup", "--watts", "-5"}, 1, "watt: --watts needs a power in watts above 0, up to 1e9, not '-5'\n"},
         {{"--heater", "--phase", "3"}, 2, "watt: --phase is 1, 3wye or 3delta (see watt --help)\n"},
