@@ -1,15 +1,19 @@
 // The worksheet reader on arbitrary bytes: it never faults; whatever it
 // accepts writes back to bytes it accepts again unchanged, recalculates to
-// sound heats and totals, and prints within its page width.
+// sound heats and totals, prints within its page width, and gives finite
+// heater figures and a heat-up curve of finite temperatures.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "tool/output.h"
 #include "watt/calc.h"
 #include "watt/column.h"
+#include "watt/heater.h"
+#include "watt/heatup.h"
 #include "watt/program.h"
 #include "watt/report.h"
 #include "watt/wat_file.h"
@@ -49,5 +53,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tool::TextOutput out;
     watt::print_to_output(out);
     if (out.text.empty()) std::abort();
+
+    if (std::isfinite(watt::totalheat)) {
+        const watt::heater_figures f = watt::heater_figures_for(watt::totalheat, watt::heater, {100, 1000});
+        if (!std::isfinite(f.rating) || !std::isfinite(f.line_current) || !std::isfinite(f.element_ohms)) std::abort();
+    }
+    if (std::optional<watt::heatup_problem> p = watt::heatup_problem_of(watt::column, watt::ncol, watt::wuheat)) {
+        const watt::heatup_curve curve = watt::heatup(*p, {.samples = 50});
+        if (curve.samples.size() != 50 || !(curve.span > 0) || !std::isfinite(curve.span)) std::abort();
+        for (const watt::heatup_sample& x : curve.samples)
+            if (!std::isfinite(x.linear) || !std::isfinite(x.columns)) std::abort();
+        for (const watt::heatup_outcome* o : {&curve.linear, &curve.columns})
+            if (o->time_to_final && !(*o->time_to_final >= 0)) std::abort();
+    }
     return 0;
 }

@@ -152,8 +152,9 @@ std::optional<double> time_to(const heatup_problem& p, loss_model m, std::option
 // curve of any number of samples costs the steps the solution needs.
 class trajectory {
 public:
-    trajectory(const rate& f, double y0, double fixed_step, double scale)
-        : f_(f), fixed_(fixed_step), tol_(1e-8 * std::max(1.0, scale)) {
+    // settle: the steady temperature the body approaches, if any.
+    trajectory(const rate& f, double y0, double fixed_step, double scale, std::optional<double> settle)
+        : f_(f), fixed_(fixed_step), tol_(1e-8 * std::max(1.0, scale)), settle_(settle) {
         nodes_.push_back({0, y0, f_(y0)});
     }
 
@@ -164,7 +165,19 @@ public:
     // where the slope stops being a number (then the curve ends there).
     bool advance_to(double t, double h0) {
         if (h_ == 0) h_ = h0;
+        if (settled_) {
+            nodes_.back().t = std::max(end(), t);
+            return true;
+        }
         while (end() < t) {
+            // Settled for good (the approach is monotone): the rest is
+            // flat, however many time constants it spans, where explicit
+            // steps would be held to about one each.
+            if (settle_ && std::fabs(nodes_.back().y - *settle_) <= 100 * tol_) {
+                nodes_.push_back({t, *settle_, 0});
+                settled_ = true;
+                return true;
+            }
             if (steps() >= MAX_STEPS || !step()) return false;
         }
         return true;
@@ -175,7 +188,11 @@ public:
         auto it = std::lower_bound(nodes_.begin(), nodes_.end(), t, [](const node& n, double v) { return n.t < v; });
         if (it == nodes_.end()) return nodes_.back().y;
         if (it == nodes_.begin()) return it->y;
-        return hermite(*(it - 1), *it, t);
+        const node& a = *(it - 1);
+        // Into the settled end straight: a slope held over its length
+        // would overshoot.
+        if (settled_ && it + 1 == nodes_.end()) return a.y + (it->y - a.y) * (t - a.t) / (it->t - a.t);
+        return hermite(a, *it, t);
     }
 
 private:
@@ -226,6 +243,8 @@ private:
     rate f_;
     double fixed_;
     double tol_;
+    std::optional<double> settle_;
+    bool settled_ = false;  // the last node is the settled end
     double h_ = 0;
     std::vector<node> nodes_;
 };
@@ -278,7 +297,6 @@ heatup_curve heatup(const heatup_problem& p, const heatup_options& o) {
     const double scale = std::fabs(p.tf - p.ti) + std::fabs(p.ti - p.ta);
     const double first = std::max(p.time, 1e-6) / 1000;  // first step tried, hours
     const rate rates[2] = {{p, loss_model::linear}, {p, loss_model::columns}};
-    trajectory paths[2] = {{rates[0], p.ti, o.fixed_step, scale}, {rates[1], p.ti, o.fixed_step, scale}};
     model_run runs[2];
     double needed = std::max(p.time, 0.0);
     double tau = 0;
@@ -301,6 +319,8 @@ heatup_curve heatup(const heatup_problem& p, const heatup_options& o) {
         if (!(span > 0)) span = 1;
     }
     out.span = span;
+    trajectory paths[2] = {{rates[0], p.ti, o.fixed_step, scale, runs[0].outcome.steady},
+                           {rates[1], p.ti, o.fixed_step, scale, runs[1].outcome.steady}};
     for (int k = 0; k < 2; ++k) {
         paths[k].advance_to(std::max(span, p.time), first);
         runs[k].outcome.at_warmup_time = paths[k].at(p.time);

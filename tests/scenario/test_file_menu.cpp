@@ -60,6 +60,8 @@ struct FileMenu : WattScreen {
         watt::dimunit = 2;
         dialogs::printset = {1, 132, 72, 0};
         std::strcpy(dialogs::diskset.file, "REPORT");
+        watt::heater.margin = 35;
+        watt::heater.phase = watt::PHASE_WYE;
         watt::anychange = 1;
     }
     bool error_shown(const std::string& msg) const {
@@ -128,12 +130,20 @@ TEST_F(FileMenu, ForeignAndDamagedFilesAreRefusedAndChangeNothing) {
     std::ofstream(dir / "TABLE.WAT", std::ios::binary) << tbl;
     std::ofstream(dir / "EMPTY.WAT", std::ios::binary) << "";
     fs::create_directory(dir / "DIR.WAT");
+    // A sound worksheet of other heater settings whose heater block holds
+    // a phase that does not exist.
+    watt::heater.volts = 480;
+    std::string heater = state();
+    watt::heater.volts = watt::START_HEATER.volts;
+    heater[heater.size() - watt::HEATER_BLOCK_BYTES + 22] = 7;
+    std::ofstream(dir / "HEATER.WAT", std::ios::binary) << heater;
     struct Case {
         const char* name;
         const char* message;  // after the file's name when it starts with ":"
     } cases[] = {
         {"TABLE", "This file is not a Heater Sizer file "},
         {"EMPTY", "This file is not a Heater Sizer file "},
+        {"HEATER", "This file is not a Heater Sizer file "},
         {"DIR", ": not a regular file"},
         {"MISSING", ": no such file"},
     };

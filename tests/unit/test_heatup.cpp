@@ -149,7 +149,9 @@ TEST(Heatup, APowerBelowTheSteadyNeedNeverReachesTheFinalTemperature) {
             EXPECT_FALSE(c.linear.reaches_final()) << s.name << " at " << power << " W";
             ASSERT_TRUE(c.linear.steady);
             EXPECT_LE(*c.linear.steady, p.tf + 1e-9) << s.name;
-            for (const heatup_sample& x : c.samples) EXPECT_LE(x.linear, *c.linear.steady + 1e-6) << s.name;
+            double highest = p.ti;
+            for (const heatup_sample& x : c.samples) highest = std::max(highest, x.linear);
+            EXPECT_LE(highest, *c.linear.steady + 1e-6) << s.name << " at " << power << " W";
             if (power < need) {
                 EXPECT_FALSE(c.columns.reaches_final()) << s.name;
                 EXPECT_LT(*c.columns.steady, p.tf) << s.name;
@@ -158,6 +160,20 @@ TEST(Heatup, APowerBelowTheSteadyNeedNeverReachesTheFinalTemperature) {
             }
         }
     }
+}
+
+TEST(Heatup, AWarmupTimeOfManyTimeConstantsCostsFewStepsOnceSettled) {
+    // A foil of 0.01 BTU/°F losing 1 W/°F settles within seconds; the
+    // worksheet asks about 1000 hours. Explicit steps are held to about
+    // one time constant each, which would take some 10⁵ of them.
+    const heatup_problem p{300, 70, 70, 270, 1000, 0.01, 1, {}};
+    const heatup_curve c = heatup(p, {.samples = 2001, .span = 0.05});
+    EXPECT_LT(c.steps, 2000);
+    double worst = 0;
+    for (const heatup_sample& x : c.samples) worst = std::max(worst, std::fabs(x.linear - closed_form(p, x.time)));
+    EXPECT_LT(worst, 0.01);
+    EXPECT_NEAR(c.linear.at_warmup_time, 370, 1e-6);
+    EXPECT_NEAR(*c.linear.time_to_final, 0.01 / BTUH_PER_WATT * std::log(300.0 / 100), 1e-9);
 }
 
 TEST(Heatup, WithoutLossesTheBodyRisesStraightAndHasNoSteadyTemperature) {
