@@ -11,7 +11,7 @@ set -eu
 # the programs' compressed images with zlib.
 PACKAGES="g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
           hershey-fonts-data libhersheyfont-dev clang libclang-rt-14-dev groff-base man-db dpkg-dev
-          libncurses-dev zlib1g-dev"
+          libncurses-dev zlib1g-dev libexpat1-dev chromium"
 
 missing=""
 for p in $PACKAGES; do

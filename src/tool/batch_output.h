@@ -4,6 +4,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/out_stream.h"
 #include "tool/output.h"
@@ -20,6 +21,11 @@ public:
     // first called. False when it cannot (not a regular file, no such
     // directory, no permission). "-" is standard output.
     bool open_file(const std::string& name);
+    // Writes to the file name as a whole instead: the text is kept until
+    // finish, then saved beside it and renamed over it, so a failure leaves
+    // no part of a file and an old file intact. False when the name cannot
+    // be written (see open_file). "-" is standard output.
+    bool open_whole_file(const std::string& name);
 
     Output& out();
 
@@ -35,7 +41,9 @@ private:
     platform::OutStream file_;
     bool line_at_a_time_;
     bool to_file_ = false;
+    std::string whole_name_;  // open_whole_file's name
     std::optional<StreamOutput> out_;
+    std::optional<TextOutput> text_;  // what goes into the whole file
 };
 
 }  // namespace tool

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include "batch_run.h"
 #include "dialogs/filename.h"
 #include "dialogs/own_file.h"
 #include "dialogs/printer_settings.h"
@@ -14,28 +13,7 @@
 #include "watt/file_menu.h"
 #include "watt/report.h"
 #include "watt/wat_file.h"
-#include "watt_fixture.h"
-
-namespace {
-
-struct WattBatch : WattScreen {
-    static BatchResult watt(const std::vector<std::string>& args) {
-        return run_batch([&](platform::OutStream& out, std::ostream& err) { return watt::batch_main(args, out, err); });
-    }
-    std::filesystem::path dir;
-    void SetUp() override {
-        WattScreen::SetUp();
-        char tmpl[] = "/tmp/kavex_wattbatch_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-    }
-    void TearDown() override {
-        std::filesystem::remove_all(dir);
-        WattScreen::TearDown();
-    }
-};
-
-}  // namespace
+#include "watt_batch_fixture.h"
 
 TEST_F(WattBatch, ReportIsThePrtFileTheScreenWrites) {
     for (const char* name : {"REFLOW.WAT", "DISTILL.WAT", "LENS.WAT", "OUTDOOR.WAT"}) {
