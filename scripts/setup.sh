@@ -8,7 +8,8 @@ set -eu
 # page checks; dpkg-dev: the package (dpkg-shlibdeps); hershey-fonts-data and
 # libhersheyfont-dev: the stroked fonts of the title pages; libncurses-dev:
 # the benchmarks' byte comparison with ncurses; zlib1g-dev: the tests decode
-# the programs' compressed images with zlib.
+# the programs' compressed images with zlib; libexpat1-dev and chromium: the
+# heat-up plots parsed as XML and rendered by a browser.
 PACKAGES="g++ make cmake pkg-config libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev
           hershey-fonts-data libhersheyfont-dev clang libclang-rt-14-dev groff-base man-db dpkg-dev
           libncurses-dev zlib1g-dev libexpat1-dev chromium"
