@@ -39,16 +39,21 @@ void store_blank(col& c) {
     refresh_totals();
 }
 
+bool has_rows(const col& c, std::initializer_list<int> required) {
+    for (int r : required)
+        if (c.vars[r] == BLANK) return false;
+    return true;
+}
+
 // False when the calculation stops before its formula: automatic
 // calculation is off (the typed heat stays), or a required row is BLANK
 // (the heat becomes BLANK).
 bool inputs_ready(col& c, std::initializer_list<int> required) {
     if (c.autocalc == 0) return false;
-    for (int r : required)
-        if (c.vars[r] == BLANK) {
-            store_blank(c);
-            return false;
-        }
+    if (!has_rows(c, required)) {
+        store_blank(c);
+        return false;
+    }
     return true;
 }
 
@@ -60,8 +65,15 @@ void store_heat(col& c, double heat, bool negative_allowed) {
     c.vars[ROW_HEAT] = heat;
 }
 
-double convection_heat(const col& c) {
-    const double ta = c.vars[ROW_AMB], ts = c.vars[ROW_TF];
+// The rows each loss formula needs.
+constexpr std::initializer_list<int> CONV_ROWS = {ROW_AMB, ROW_INIT, ROW_TF, ROW_SAREA, ROW_CONFIG, ROW_CHARLEN};
+constexpr std::initializer_list<int> CONDUC_ROWS = {ROW_AMB, ROW_TF, ROW_PATHLEN, ROW_CONDUCTIVITY, ROW_CAREA};
+constexpr std::initializer_list<int> RAD_ROWS = {ROW_AMB, ROW_TF, ROW_SAREA, ROW_EMISSIVITY};
+
+// The formulas with the surface at ts and every other row as the column
+// holds it.
+double convection_heat(const col& c, double ts) {
+    const double ta = c.vars[ROW_AMB];
     const double area = c.vars[ROW_SAREA], len = c.vars[ROW_CHARLEN];
     const double vel = c.vars[ROW_AIRVEL], flow = c.vars[ROW_AIRLEN];
     const int k = c.config;
@@ -96,6 +108,18 @@ double convection_heat(const col& c) {
     return area * h * dt / BTUH_PER_WATT;
 }
 
+double conduction_heat(const col& c, double tf) {
+    return c.vars[ROW_CONDUCTIVITY] * c.vars[ROW_CAREA] * (tf - c.vars[ROW_AMB]) / (c.vars[ROW_PATHLEN] * BTUH_PER_WATT);
+}
+
+double radiation_heat(const col& c, double tf) {
+    const double tar = c.vars[ROW_AMB] + RANKINE;
+    const double tfr = tf + RANKINE;
+    return (tfr * tfr * tfr * tfr - tar * tar * tar * tar) * (c.vars[ROW_EMISSIVITY] * c.vars[ROW_SAREA] * STEFAN) /
+           BTUH_PER_WATT;
+}
+
+
 // calcwarmup without its refresh of the totals; true when it reached the
 // formula.
 bool warmup(col& c) {
@@ -111,7 +135,7 @@ bool warmup(col& c) {
 
 void calcconv(int i) {
     col& c = column[i];
-    if (!inputs_ready(c, {ROW_AMB, ROW_INIT, ROW_TF, ROW_SAREA, ROW_CONFIG, ROW_CHARLEN})) return;
+    if (!inputs_ready(c, CONV_ROWS)) return;
     // A configuration outside the table (only from a damaged file) has no
     // factor, like a missing one.
     if (c.vars[ROW_AMB] > c.vars[ROW_TF] || c.config < 0 || c.config > 5) {
@@ -119,29 +143,23 @@ void calcconv(int i) {
         return;
     }
     change = 0;
-    store_heat(c, convection_heat(c), true);
+    store_heat(c, convection_heat(c, c.vars[ROW_TF]), true);
     refresh_totals();
 }
 
 void calcconduc(int i) {
     col& c = column[i];
-    if (!inputs_ready(c, {ROW_AMB, ROW_TF, ROW_PATHLEN, ROW_CONDUCTIVITY, ROW_CAREA})) return;
+    if (!inputs_ready(c, CONDUC_ROWS)) return;
     change = 0;
-    const double v = c.vars[ROW_CONDUCTIVITY] * c.vars[ROW_CAREA] * (c.vars[ROW_TF] - c.vars[ROW_AMB]) /
-                     (c.vars[ROW_PATHLEN] * BTUH_PER_WATT);
-    store_heat(c, v, false);
+    store_heat(c, conduction_heat(c, c.vars[ROW_TF]), false);
     refresh_totals();
 }
 
 void calcrad(int i) {
     col& c = column[i];
-    if (!inputs_ready(c, {ROW_AMB, ROW_TF, ROW_SAREA, ROW_EMISSIVITY})) return;
+    if (!inputs_ready(c, RAD_ROWS)) return;
     change = 0;
-    const double tar = c.vars[ROW_AMB] + RANKINE;
-    const double tfr = c.vars[ROW_TF] + RANKINE;
-    const double v = (tfr * tfr * tfr * tfr - tar * tar * tar * tar) *
-                     (c.vars[ROW_EMISSIVITY] * c.vars[ROW_SAREA] * STEFAN) / BTUH_PER_WATT;
-    store_heat(c, v, false);
+    store_heat(c, radiation_heat(c, c.vars[ROW_TF]), false);
     refresh_totals();
 }
 
@@ -187,49 +205,75 @@ bool recalc_all() {
     return batch_stored;
 }
 
-void sum_totals() {
-    double heat_loss = 0, thermal_mass = 0;
-    double ta = 0, ti = 0, tf = 0, time = 0;
-    ssheat = 0;
-    wuheat = 0;
+double loss_at(const col& c, double t) {
+    switch (c.type) {
+    case TYPE_CONVECTION:
+        if (!has_rows(c, CONV_ROWS) || c.config < 0 || c.config > 5) break;
+        // A surface below the air gains what it would lose with the two
+        // exchanged.
+        if (t < c.vars[ROW_AMB]) {
+            col mirror = c;
+            mirror.vars[ROW_AMB] = t;
+            return -convection_heat(mirror, c.vars[ROW_AMB]);
+        }
+        return convection_heat(c, t);
+    case TYPE_CONDUCTION:
+        if (has_rows(c, CONDUC_ROWS)) return conduction_heat(c, t);
+        break;
+    case TYPE_RADIATION:
+        if (has_rows(c, RAD_ROWS)) return radiation_heat(c, t);
+        break;
+    default: break;
+    }
+    return std::nan("");
+}
 
-    for (int i = 0; i < ncol; ++i) {
-        const col& c = column[i];
+warmup_terms warmup_terms_of(const col* columns, int n) {
+    warmup_terms w{};
+    for (int i = 0; i < n; ++i) {
+        const col& c = columns[i];
         const double heat = c.vars[ROW_HEAT];
         if (!(heat > POSITIVE_MIN)) continue;
         switch (c.type) {
         case TYPE_WARMUP: {
             const double rise = c.vars[ROW_TF] - c.vars[ROW_INIT];
             // The mass times specific heat this warmup power implies.
-            if (rise > POSITIVE_MIN) thermal_mass += heat * BTUH_PER_WATT * c.vars[ROW_TIME] / rise;
-            wuheat += heat;
-            ta = c.vars[ROW_AMB];
-            tf = c.vars[ROW_TF];
-            ti = c.vars[ROW_INIT];
-            time = c.vars[ROW_TIME];
+            if (rise > POSITIVE_MIN) w.thermal_mass += heat * BTUH_PER_WATT * c.vars[ROW_TIME] / rise;
+            w.warmup += heat;
+            w.ta = c.vars[ROW_AMB];
+            w.tf = c.vars[ROW_TF];
+            w.ti = c.vars[ROW_INIT];
+            w.time = c.vars[ROW_TIME];
             break;
         }
         case TYPE_CONVECTION:
         case TYPE_CONDUCTION:
         case TYPE_RADIATION:
-            ssheat += heat;
-            heat_loss += heat;
+            w.steady += heat;
+            w.heat_loss += heat;
             break;
-        case TYPE_PROCESS: ssheat += heat; break;
+        case TYPE_PROCESS: w.steady += heat; break;
         default: break;
         }
     }
+    if (w.tf - w.ta > POSITIVE_MIN && w.heat_loss > POSITIVE_MIN) w.hw = w.heat_loss / (w.tf - w.ta);
+    return w;
+}
+
+void sum_totals() {
+    const warmup_terms w = warmup_terms_of(column, ncol);
+    ssheat = w.steady;
+    wuheat = w.warmup;
 
     // The constant power that takes a body of heat capacity thermal_mass,
     // losing hw per degree over ambient, from ti to tf in time. Without a
     // thermal mass (every warmup heat typed against no rise) there is no
     // such power, and the plain sum stands, as it does without losses.
-    if (wuheat > POSITIVE_MIN && tf - ta > POSITIVE_MIN && heat_loss > POSITIVE_MIN && thermal_mass != 0) {
-        const double hw = heat_loss / (tf - ta);
+    if (wuheat > POSITIVE_MIN && w.hw != 0 && w.thermal_mass != 0) {
         // expm1 keeps 1 - e^-x accurate when the losses are tiny.
-        const double reached = -std::expm1(-BTUH_PER_WATT * hw * time / thermal_mass);
+        const double reached = -std::expm1(-BTUH_PER_WATT * w.hw * w.time / w.thermal_mass);
         if (reached != 0) {
-            const double corrected = (tf - ti) * hw / reached + (ti - ta) * hw;
+            const double corrected = (w.tf - w.ti) * w.hw / reached + (w.ti - w.ta) * w.hw;
             if (std::isfinite(corrected)) wuheat = corrected;
         }
     }

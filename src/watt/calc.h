@@ -1,6 +1,8 @@
 // Heat of each column by the formula of its type.
 #pragma once
 
+#include "watt/column.h"
+
 namespace watt {
 
 // The laminar shape factor of natural convection by configuration (0
@@ -34,5 +36,23 @@ bool recalc_all();
 // Sums ssheat, wuheat and totalheat from all columns: the steady heats,
 // the warmup heat corrected for the losses during warmup, and the larger.
 void sum_totals();
+
+// The heat in W a convection, conduction or radiation column loses with its
+// surface at t °F and every other row as it holds them, by the formula that
+// fills its heat row; a surface colder than its surroundings gives a
+// negative heat. NaN for another type or a missing input.
+double loss_at(const col& c, double t);
+
+// What the totals are summed from: the counted heats (above POSITIVE_MIN)
+// of n columns.
+struct warmup_terms {
+    double steady;        // ssheat: losses and process heats, W
+    double warmup;        // the plain sum of the warmup heats, W
+    double heat_loss;     // convection, conduction and radiation, W
+    double thermal_mass;  // BTU/°F the warmup heats imply
+    double ta, ti, tf, time;  // °F and hours, of the last counted warmup column
+    double hw;  // heat_loss / (tf - ta), W/°F; 0 without losses or rise
+};
+warmup_terms warmup_terms_of(const col* columns, int n);
 
 }  // namespace watt
