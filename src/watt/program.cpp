@@ -8,6 +8,8 @@
 #include "tool/toolkit.h"
 #include "watt/column.h"
 #include "watt/file_menu.h"
+#include "watt/heater.h"
+#include "watt/heater_window.h"
 #include "watt/help.h"
 #include "watt/materials.h"
 #include "watt/router.h"
@@ -68,6 +70,8 @@ void reset_program() {
     reset_units();
     dialogs::reset_dialogs();
     reset_help();
+    reset_heater();
+    reset_heater_window();
 }
 
 }  // namespace watt

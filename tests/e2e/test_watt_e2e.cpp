@@ -37,7 +37,7 @@ TEST_F(Watt, StartScreenTextAndColours) {
     start();
     EXPECT_TRUE(term.altscreen());
     EXPECT_EQ(term.row_text(0),
-              "          F2:Instructions  F3:File  F4:Columns  F5:Print  F6:Units  F10:Exit    ");
+              "         F2:Instructions F3:File F4:Columns F5:Print F6:Units F7:Heater F10:Exit");
     EXPECT_EQ(term.row_text(2).substr(21, 10), "  Warmup  ");
     EXPECT_EQ(term.text(0, 4, 17), "Ambient temp, °F:");
     EXPECT_EQ(term.text(21 + 12 * 4, 4, 10), "░░░░░░░░░░");  // process: no ambient
