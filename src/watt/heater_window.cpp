@@ -338,10 +338,9 @@ void heater_window() {
     for (;;) {
         int r = tool::select(BAR_X, FIRST_LINE, start, N_ENTRIES, N_ENTRIES, BAR_LEN, heater_show, keys, heater_extra);
         if (r < 0 || r >= N_ENTRIES) break;
-        start = r;
-        if (is_value(r)) {
-            start = std::min(r + 1, N_ENTRIES - 1);  // Enter confirms and goes on to the next
-        } else if (r == E_PHASE) {
+        // Enter confirms an entry and goes on to the next.
+        start = std::min(r + 1, N_ENTRIES - 1);
+        if (r == E_PHASE) {
             choose_phase();
         } else if (r == E_TUBULAR) {
             tubular_surface();
