@@ -298,12 +298,12 @@ const char* const help_pages[HELP_TOPICS] = {
     "{Heat-up}    with the rating or a power typed, both models of\n"
     "           the losses: time to the final temperature, the\n"
     "           temperature at the warmup time, and the steady one.\n"
-    "{Limits}, W/in² (6.45 W/in² = 1 W/cm²): oils SAE 10-30 20-23,\n"
-    "gear oils 12-15, tar and asphalt 6-8 (1); heat transfer fluid\n"
-    "flowing 20-22, in a still bath 10-12 (2); all heaters: under 5\n"
-    "to over 300 (3).  (1) cld.bz/72pW8ae/1031  (2) durathermfluids\n"
-    ".com/watts-robbing-service-life  (3) process-heating.com/\n"
-    "articles/85942-do-not-overlook-watt-density"_cp,
+    "{Limits}, W/in²: light oils (SAE 10-30) 20-23, gear oils 12-15,\n"
+    "tar and asphalt 6-8 (1); heat transfer fluid flowing 20-22,\n"
+    "in a still bath 10-12 (2); heaters: under 5 to over 300 (3).\n"
+    "Divide by 6.45 for W/cm².  (1) cld.bz/72pW8ae/1031\n"
+    "(2) durathermfluids.com/watts-robbing-service-life\n"
+    "(3) process-heating.com/articles/85942"_cp,
     // 15 Example 1
     "{Solder reflow plate}                file {REFLOW.WAT}\n"
     "A 12 x 12 x 0.5 in aluminium platen melts the solder paste on\n"
