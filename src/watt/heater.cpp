@@ -97,6 +97,7 @@ std::optional<shown_density> density_in_units(const heater_figures& f, int16_t d
 }
 
 std::optional<double> next_size(double rating, const std::vector<double>& sizes) {
+    if (!(rating > 0)) return std::nullopt;
     for (double w : sizes)
         // A rating a rounding error above a size (833.33 W × 1.2) is that size.
         if (rating <= w * (1 + 1e-9)) return w;

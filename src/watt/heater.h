@@ -58,7 +58,7 @@ struct heater_figures {
     double line_current;   // A in each supply line
     double element_watts;  // W of one element
     double element_volts;  // V across one element
-    double element_ohms;   // Ω of one element, hot
+    double element_ohms;   // Ω of one element, hot; 0 with no rating
     // Three-phase with a number of elements that is not a multiple of
     // three: the phases are loaded unequally and the current is that of
     // an even share.
@@ -81,7 +81,8 @@ struct shown_density {
 std::optional<shown_density> density_in_units(const heater_figures& f, int16_t dimunit);
 
 // The smallest of sizes (ascending) not below rating, counting a rating
-// within a billionth above a size as that size; none above the largest.
+// within a billionth above a size as that size; none above the largest or
+// for no rating.
 std::optional<double> next_size(double rating, const std::vector<double>& sizes);
 
 // The common heater ratings: one rating in watts a line, ascending; blank

@@ -66,48 +66,108 @@ std::optional<double> steady_of(const heatup_problem& p, loss_model m) {
         if (excess(hi) * dir <= 0) break;
         lo = hi;
     }
-    for (int i = 0; i < 200 && std::fabs(hi - lo) > 1e-9 * (1 + std::fabs(lo)); ++i) {
-        const double mid = (lo + hi) / 2;
+    // To the last bit: the time to the final temperature hangs on the
+    // distance between the two when they are close.
+    for (int i = 0; i < 2000; ++i) {
+        const double mid = lo + (hi - lo) / 2;
+        if (mid == lo || mid == hi) break;
         (excess(mid) * dir > 0 ? lo : hi) = mid;
     }
-    return (lo + hi) / 2;
+    return lo;
 }
 
-// One model's solution: the steps' ends with the slope there, read
-// between them by cubic Hermite interpolation, which matches the
-// integrator's order closely enough for curves and crossings.
+// Adaptive Simpson of f, which must stay finite and positive. A jump in f
+// (convection turning turbulent) keeps one interval from settling, so the
+// refinement has a budget of evaluations as well as a depth.
+template <class F>
+class quadrature {
+public:
+    explicit quadrature(const F& f) : f_(f) {}
+
+    std::optional<double> over(double a, double b) {
+        const double m = (a + b) / 2;
+        const double fa = f(a), fm = f(m), fb = f(b);
+        const double whole = (b - a) / 6 * (fa + 4 * fm + fb);
+        double sum = 0;
+        if (!sound_ || !part(a, fa, m, fm, b, fb, whole, 1e-10 * std::fabs(whole), 40, sum)) return std::nullopt;
+        return sum;
+    }
+
+private:
+    double f(double x) {
+        const double v = f_(x);
+        ++evaluations_;
+        if (!(v > 0) || !std::isfinite(v)) sound_ = false;
+        return v;
+    }
+
+    bool part(double a, double fa, double m, double fm, double b, double fb, double whole, double tol, int depth,
+              double& sum) {
+        const double lm = (a + m) / 2, rm = (m + b) / 2;
+        const double flm = f(lm), frm = f(rm);
+        if (!sound_) return false;
+        const double left = (m - a) / 6 * (fa + 4 * flm + fm);
+        const double right = (b - m) / 6 * (fm + 4 * frm + fb);
+        const double diff = left + right - whole;
+        if (depth <= 0 || evaluations_ > 20000 || std::fabs(diff) <= 15 * tol) {
+            sum += left + right + diff / 15;
+            return true;
+        }
+        return part(a, fa, lm, flm, m, fm, left, tol / 2, depth - 1, sum) &&
+               part(m, fm, rm, frm, b, fb, right, tol / 2, depth - 1, sum);
+    }
+
+    const F& f_;
+    int evaluations_ = 0;
+    bool sound_ = true;
+};
+
+template <class F>
+std::optional<double> integral(const F& f, double a, double b) {
+    return quadrature<F>(f).over(a, b);
+}
+
+// The time from ti to tf, hours: t = ∫ m·c dT / (P - L(T)). Towards a
+// steady temperature the integrand grows without bound, so it is taken
+// over u = ln((T∞ - ti)/(T∞ - T)), where it tends to the time constant:
+// exact for the linear model and smooth for the columns. None when the
+// body stalls on the way.
+std::optional<double> time_to(const heatup_problem& p, loss_model m, std::optional<double> steady) {
+    if (p.ti >= p.tf) return 0.0;
+    const double k = p.thermal_mass / BTUH_PER_WATT;
+    if (!steady) return integral([&](double t) { return k / (p.power - losses_at(p, m, t)); }, p.ti, p.tf);
+    const double top = *steady;
+    if (top <= p.tf) return std::nullopt;
+    const double rise = top - p.ti;
+    auto per_u = [&](double u) {
+        const double gap = rise * std::exp(-u);
+        const double excess = p.power - losses_at(p, m, top - gap);
+        return k * gap / excess;
+    };
+    return integral(per_u, 0.0, std::log(rise / (top - p.tf)));
+}
+
+// One model's solution by RK4 with step control: the steps' ends with the
+// slope there, read between them by cubic Hermite interpolation, so a
+// curve of any number of samples costs the steps the solution needs.
 class trajectory {
 public:
     trajectory(const rate& f, double y0, double fixed_step, double scale)
-        : f_(f), fixed_(fixed_step), tol_(1e-7 * std::max(1.0, scale)) {
+        : f_(f), fixed_(fixed_step), tol_(1e-8 * std::max(1.0, scale)) {
         nodes_.push_back({0, y0, f_(y0)});
     }
 
     double end() const { return nodes_.back().t; }
     int steps() const { return static_cast<int>(nodes_.size()) - 1; }
 
-    // Integrates on until time t is covered; false at the step guard.
+    // Integrates on until time t is covered; false at the step guard or
+    // where the slope stops being a number (then the curve ends there).
     bool advance_to(double t, double h0) {
         if (h_ == 0) h_ = h0;
         while (end() < t) {
-            if (steps() >= MAX_STEPS) return false;
-            step();
+            if (steps() >= MAX_STEPS || !step()) return false;
         }
         return true;
-    }
-
-    // Integrates on until the body crosses y (from the side it starts),
-    // giving the time; none at the step guard.
-    std::optional<double> crossing(double y, double h0) {
-        const bool up = y >= nodes_.front().y;
-        if (h_ == 0) h_ = h0;
-        size_t i = 0;
-        for (;;) {
-            for (; i + 1 < nodes_.size(); ++i)
-                if (up ? nodes_[i + 1].y >= y : nodes_[i + 1].y <= y) return inside(i, y, up);
-            if (steps() >= MAX_STEPS) return std::nullopt;
-            step();
-        }
     }
 
     double at(double t) const {
@@ -131,19 +191,6 @@ private:
                (s3 - s2) * h * b.dy;
     }
 
-    // The time within step i where the interpolant meets y, by bisection
-    // (it is monotone where the solution is).
-    double inside(size_t i, double y, bool up) const {
-        const node &a = nodes_[i], &b = nodes_[i + 1];
-        double lo = a.t, hi = b.t;
-        for (int k = 0; k < 100 && hi - lo > 1e-12 * hi; ++k) {
-            const double mid = (lo + hi) / 2;
-            const double v = hermite(a, b, mid);
-            ((up ? v < y : v > y) ? lo : hi) = mid;
-        }
-        return (lo + hi) / 2;
-    }
-
     double rk4(double y, double k1, double h) const {
         const double k2 = f_(y + h / 2 * k1);
         const double k3 = f_(y + h / 2 * k2);
@@ -153,27 +200,27 @@ private:
 
     // One accepted step. Controlled: a full step against two half steps
     // (their difference estimates the error), the better result extrapolated.
-    void step() {
-        const node& n = nodes_.back();
-        if (fixed_ > 0) {
-            const double y = rk4(n.y, n.dy, fixed_);
-            nodes_.push_back({n.t + fixed_, y, f_(y)});
-            return;
-        }
+    bool step() {
+        const node n = nodes_.back();
+        if (fixed_ > 0) return take({n.t + fixed_, rk4(n.y, n.dy, fixed_), 0});
         for (;;) {
             const double h = h_;
             const double full = rk4(n.y, n.dy, h);
             const double half = rk4(n.y, n.dy, h / 2);
             const double two = rk4(half, f_(half), h / 2);
             const double err = std::fabs(two - full) / 15;
+            if (!std::isfinite(err)) return false;
             const double grow = err > 0 ? 0.9 * std::pow(tol_ / err, 0.2) : 4;
             h_ = h * std::clamp(grow, 0.2, 4.0);
-            if (err <= tol_ || h < 1e-12 * (1 + n.t)) {
-                const double y = two + (two - full) / 15;
-                nodes_.push_back({n.t + h, y, f_(y)});
-                return;
-            }
+            if (err <= tol_ || h < 1e-12 * (1 + n.t)) return take({n.t + h, two + (two - full) / 15, 0});
         }
+    }
+
+    bool take(node n) {
+        n.dy = f_(n.y);
+        if (!std::isfinite(n.y) || !std::isfinite(n.dy)) return false;
+        nodes_.push_back(n);
+        return true;
     }
 
     rate f_;
@@ -241,13 +288,12 @@ heatup_curve heatup(const heatup_problem& p, const heatup_options& o) {
         r.steady = steady_of(p, m);
         runs[k].tau = time_constant(p, m, r.steady);
         tau = std::max(tau, runs[k].tau);
-        if (p.ti >= p.tf)
-            r.time_to_final = 0;
-        else if (!r.steady || *r.steady > p.tf)
-            r.time_to_final = paths[k].crossing(p.tf, first);
+        r.time_to_final = time_to(p, m, r.steady);
         if (r.time_to_final) needed = std::max(needed, *r.time_to_final);
     }
-    bool any_reaches = runs[0].outcome.reaches_final() || runs[1].outcome.reaches_final();
+    // A body that starts at the final temperature shows how it settles.
+    auto rises_to_final = [](const heatup_outcome& r) { return r.time_to_final && *r.time_to_final > 0; };
+    const bool any_reaches = rises_to_final(runs[0].outcome) || rises_to_final(runs[1].outcome);
     double span = o.span;
     if (!(span > 0)) {
         span = 2 * needed;

@@ -67,8 +67,9 @@ struct heatup_options {
 };
 
 // Long enough to show the body reach the final temperature under both
-// models, and the warmup time: twice the later of them, or when neither
-// model reaches it, five times the slower time constant.
+// models, and the warmup time: twice the later of them; when neither model
+// rises to it (never, or starting there), at least five times the slower
+// time constant, to show it level off.
 double default_span(const heatup_problem& p);
 
 heatup_curve heatup(const heatup_problem& p, const heatup_options& o = {});

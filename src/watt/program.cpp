@@ -11,6 +11,7 @@
 #include "watt/heater.h"
 #include "watt/heater_window.h"
 #include "watt/help.h"
+#include "watt/heater.h"
 #include "watt/materials.h"
 #include "watt/router.h"
 #include "watt/screen.h"
@@ -68,6 +69,7 @@ void reset_program() {
     reset_tables();
     initvar();
     reset_units();
+    reset_heater();
     dialogs::reset_dialogs();
     reset_help();
     reset_heater();

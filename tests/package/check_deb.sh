@@ -15,7 +15,7 @@ status=0
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$out/contents"
 for f in /usr/bin/watt /usr/bin/rtd \
-         /usr/share/kavex/WATT1.DAT /usr/share/kavex/WATT2.DAT /usr/share/kavex/OHMTABLE.DAT \
+         /usr/share/kavex/WATT1.DAT /usr/share/kavex/WATT2.DAT /usr/share/kavex/WATTSIZE.DAT /usr/share/kavex/OHMTABLE.DAT \
          /usr/share/kavex/PLATEN.WAT /usr/share/kavex/TANK.WAT /usr/share/kavex/PT100.TBL /usr/share/kavex/PT100R0.TBL \
          /usr/share/man/man1/watt.1.gz /usr/share/man/man1/rtd.1.gz \
          /usr/share/doc/kavex-calculators/copyright /usr/share/doc/kavex-calculators/changelog.gz; do

@@ -17,7 +17,7 @@ cmake --build "$work/build" -j 2 --target $targets >"$work/build.log" 2>&1 || { 
 cmake --install "$work/build" --prefix "$work/stage" >"$work/install.log" 2>&1 ||
     { cat "$work/install.log" >&2; exit 1; }
 status=0
-for f in bin/watt bin/rtd share/kavex/WATT1.DAT share/kavex/OHMTABLE.DAT share/man/man1/watt.1.gz share/man/man1/rtd.1.gz; do
+for f in bin/watt bin/rtd share/kavex/WATT1.DAT share/kavex/WATTSIZE.DAT share/kavex/OHMTABLE.DAT share/man/man1/watt.1.gz share/man/man1/rtd.1.gz; do
     [ -f "$work/stage/$f" ] || { echo "not installed: $f" >&2; status=1; }
 done
 rm -rf "$work"

@@ -78,7 +78,7 @@ TEST_F(FileMenu, SavingTheDefaultWorksheetAsksForANameAndEscSavesNothing) {
     EXPECT_EQ(watt::anychange, 1);
 
     EXPECT_EQ(loop(keys({KEY_F3, 's'}, "oven", {KEY_ENTER})), -1);
-    EXPECT_EQ(fs::file_size(dir / "OVEN.WAT"), 1417u);
+    EXPECT_EQ(fs::file_size(dir / "OVEN.WAT"), 1417u + watt::HEATER_BLOCK_BYTES);
     EXPECT_EQ(watt::anychange, 0);
     EXPECT_EQ(dialogs::new_file, 0);
     EXPECT_EQ(text(68, 23, 12), "    OVEN.WAT");

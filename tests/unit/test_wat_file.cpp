@@ -9,6 +9,7 @@
 #include <string>
 
 #include "watt/wat_file.h"
+#include "watt/worksheet_mark.h"
 
 using namespace watt;
 
@@ -47,6 +48,7 @@ wat_contents sample() {
     std::strcpy(c.disk.path, "/tmp/out");
     std::strcpy(c.file.file, "OVEN");
     std::strcpy(c.file.path, "/home/eng");
+    c.heater = {35, 480, PHASE_DELTA, 6, SURFACE_TUBULAR, 0.25, 1.5, 0.05};
     return c;
 }
 
@@ -98,6 +100,9 @@ std::vector<Field> sample_fields() {
         {T5 + 42, le<int16_t>(2) + le<int16_t>(132) + le<int16_t>(72) + le<int16_t>(0)},
         {T5 + 50, field("REPORT", 9) + field("/tmp/out", 70)},
         {T5 + 129, field("OVEN", 9) + field("/home/eng", 70)},
+        {T5 + 208, std::string("HTR1") + le<int16_t>(46) + le<double>(35) + le<double>(480) +
+                       le<int16_t>(PHASE_DELTA) + le<int16_t>(6) + le<int16_t>(SURFACE_TUBULAR) + le<double>(0.25) +
+                       le<double>(1.5) + le<double>(0.05)},
     };
     return f;
 }
@@ -108,7 +113,7 @@ bool same(const wat_contents& a, const wat_contents& b) { return encode_wat(a) =
 
 TEST(WatFile, EveryFieldIsWrittenAtItsOffset) {
     std::string bytes = encode_wat(sample());
-    ASSERT_EQ(bytes.size(), 1417u);
+    ASSERT_EQ(bytes.size(), 1417u + HEATER_BLOCK_BYTES);
     for (const Field& f : sample_fields())
         EXPECT_EQ(bytes.substr(f.offset, f.bytes.size()), f.bytes) << "offset " << f.offset;
 }
@@ -146,7 +151,7 @@ TEST(WatFile, TwentyColumnsRoundTripAndColumnsPastTheCountKeepTheirValues) {
     c.ws.ncol = MAXCOL;
     c.ws.firstcol = 15;
     std::string bytes = encode_wat(c);
-    ASSERT_EQ(bytes.size(), 212u + 241u * 20u);
+    ASSERT_EQ(bytes.size(), 212u + 241u * 20u + HEATER_BLOCK_BYTES);
     wat_contents back = sample();
     ASSERT_TRUE(decode_wat(bytes, back));
     EXPECT_EQ(encode_wat(back), bytes);
@@ -211,6 +216,24 @@ TEST(WatFile, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
     with("unterminated name", T5 + 129, std::string(9, 'N'));
     with("lower-case name", T5 + 129, field("oven", 9));
     with("name with a blank", T5 + 129, field("MY OVEN", 9));
+    constexpr size_t H = T5 + 208;  // the heater block
+    all.push_back({"heater block cut short", good.substr(0, good.size() - 1)});
+    all.push_back({"heater tag alone", good.substr(0, H + 4)});
+    with("heater length 45", H + 4, le<int16_t>(45));
+    with("heater length 47", H + 4, le<int16_t>(47));
+    with("margin -1 %", H + 6, le<double>(-1));
+    with("margin 101 %", H + 6, le<double>(101));
+    with("NaN margin", H + 6, le<double>(nan));
+    with("0 volts", H + 14, le<double>(0));
+    with("infinite volts", H + 14, le<double>(inf));
+    with("phase 3", H + 22, le<int16_t>(3));
+    with("phase -1", H + 22, le<int16_t>(-1));
+    with("no elements", H + 24, le<int16_t>(0));
+    with("1000 elements", H + 24, le<int16_t>(1000));
+    with("surface kind 3", H + 26, le<int16_t>(3));
+    with("negative area", H + 28, le<double>(-0.5));
+    with("NaN length", H + 36, le<double>(nan));
+    with("infinite diameter", H + 44, le<double>(inf));
 
     for (const Case& c : all) {
         wat_contents got = sample();
@@ -220,6 +243,57 @@ TEST(WatFile, DamagedOrForeignFilesAreRefusedAndChangeNothing) {
         EXPECT_EQ(encode_wat(got), before) << c.what;
         EXPECT_STREQ(got.ws.column[9].desc, "untouched") << c.what;
     }
+}
+
+TEST(WatFile, TheHeaterBlockIsAddedAfterTheDefinedBytesWhichStayAsTheyWere) {
+    // Files saved before the block existed: read and saved again, they
+    // keep every byte and gain the block with the heater's defaults.
+    for (const char* name : {"PLATEN.WAT", "TANK.WAT"}) {
+        std::string path = std::string(KAVEX_SAMPLES) + "/" + name;
+        std::FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(f, nullptr) << path;
+        std::string plain(8192, '\0');
+        plain.resize(std::fread(plain.data(), 1, plain.size(), f));
+        std::fclose(f);
+        wat_contents c = sample();
+        ASSERT_TRUE(decode_wat(plain, c)) << name;
+        EXPECT_EQ(c.heater, START_HEATER) << name;
+        const std::string saved = encode_wat(c);
+        ASSERT_EQ(saved.size(), plain.size() + HEATER_BLOCK_BYTES) << name;
+        EXPECT_EQ(saved.substr(0, plain.size()), plain) << name;
+        EXPECT_EQ(saved.substr(plain.size(), 6), std::string("HTR1") + le<int16_t>(46)) << name;
+    }
+}
+
+TEST(WatFile, HeaterSettingsRoundTripAndAFileWithoutThemGetsTheDefaults) {
+    const std::string bytes = encode_wat(sample());
+    wat_contents back{};
+    ASSERT_TRUE(decode_wat(bytes, back));
+    EXPECT_EQ(back.heater, sample().heater);
+
+    // Without the block, or with leftovers of a longer worksheet the file
+    // once held in its place, the settings read are the defaults, not the
+    // ones in memory.
+    const std::string plain = bytes.substr(0, bytes.size() - HEATER_BLOCK_BYTES);
+    std::string leftover = plain + encode_wat(sample()).substr(4, 500);
+    for (const std::string& b : {plain, leftover, plain + "HTR"}) {
+        wat_contents got = sample();
+        ASSERT_TRUE(decode_wat(b, got)) << b.size();
+        EXPECT_EQ(got.heater, START_HEATER) << b.size();
+    }
+}
+
+TEST(WatFile, HeaterSettingsAreLiveStateASaveStoresAndAReadReplaces) {
+    reset_heater();
+    const worksheet_mark before;
+    EXPECT_FALSE(before.altered());
+    heater.elements = 3;
+    EXPECT_TRUE(before.altered());  // counts as an unsaved change
+    EXPECT_EQ(live_wat().heater.elements, 3);
+    commit_wat(sample());
+    EXPECT_EQ(heater, sample().heater);
+    reset_heater();
+    EXPECT_EQ(heater, START_HEATER);
 }
 
 TEST(WatFile, TheSampleWorksheetsRead) {
