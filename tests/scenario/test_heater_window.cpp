@@ -24,8 +24,9 @@ using namespace watt;
 
 namespace {
 
-// Lines of the window: the settings from line 3, the figures under the rule.
-constexpr int MARGIN = 3, VOLTS = 4, PHASE = 5, ELEMENTS = 6, SURFACE = 7, TUBULAR = 8, POWER = 9;
+// Lines of the window: the settings from line 3 (margin), the figures
+// under the rule.
+constexpr int PHASE = 5, SURFACE = 7, POWER = 9;
 constexpr int RATING = 12, CURRENT = 13, OHMS = 14, DENSITY = 15, SIZE = 16, TIME = 18, AT_WARMUP = 19,
               STEADY = 20, NOTE = 21;
 constexpr int VALUE_X = 41, SECOND_X = 53;
