@@ -53,24 +53,25 @@ void show_heatup(const heatup_problem& p, const heatup_curve& c) {
 }
 
 void heatup_table(const heatup_problem& p, const heatup_curve& c) {
-    constexpr int X1 = 13, Y1 = 2, X2 = 68, Y2 = 23, TIME_X = 15, LINEAR_X = 31, COLUMNS_X = 48;
+    constexpr int X1 = 13, Y1 = 2, X2 = 68, Y2 = 23, LEFT = X1 + 3, COL = 15;
     tool::openwindow(X1, Y1, X2, Y2, " Heat-up ", " Press a key ");
-    char head[80];
-    std::snprintf(head, sizeof head, "{ Time, %-8s Linear, %s  Columns, %s}", timename[timeunit], tempname[tempunit],
-                  tempname[tempunit]);
-    tool::putxy(head, X1 + 1, Y1 + 1);
-    // A temperature at or above the final one is highlighted.
-    auto temp = [&](double t) {
-        std::string s = shown('t', t);
-        return t >= p.tf ? "{" + s + "}" : s;
+    // Each column right-justified in COL characters, a highlight marked up
+    // around its text only.
+    auto cell = [](const std::string& s, bool hi) {
+        std::string pad(static_cast<size_t>(std::max(0, COL - static_cast<int>(s.size()))), ' ');
+        return hi ? pad + "{" + s + "}" : pad + s;
     };
+    const std::string head = std::string("Time, ") + timename[timeunit];
+    const std::string linear = std::string("Linear, ") + tempname[tempunit];
+    const std::string columns = std::string("Columns, ") + tempname[tempunit];
+    tool::putxy(("{" + cell(head, false) + cell(linear, false) + cell(columns, false) + "}").c_str(), LEFT, Y1 + 1);
     const size_t n = c.samples.size();
     for (int r = 0; r < TABLE_ROWS && n > 0; ++r) {
         const heatup_sample& s = c.samples[n == 1 ? 0 : static_cast<size_t>(r) * (n - 1) / (TABLE_ROWS - 1)];
-        int y = Y1 + 2 + r;
-        tool::putxy(shown('i', s.time).c_str(), TIME_X, y);
-        tool::putxy(temp(s.linear).c_str(), LINEAR_X, y);
-        tool::putxy(temp(s.columns).c_str(), COLUMNS_X, y);
+        // A temperature at or above the final one is highlighted.
+        std::string line = cell(shown('i', s.time), false) + cell(shown('t', s.linear), s.linear >= p.tf) +
+                           cell(shown('t', s.columns), s.columns >= p.tf);
+        tool::putxy(line.c_str(), LEFT, Y1 + 2 + r);
     }
     std::string final_line = "Final temperature: {" + shown('t', p.tf) + " " + tempname[tempunit] + "}";
     tool::putxy(final_line.c_str(), X1 + 2, Y2 - 2);

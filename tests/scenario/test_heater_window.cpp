@@ -271,13 +271,16 @@ TEST_F(HeaterWindow, CurveIsAChartWhereGraphicsShowElseATable) {
     for (bool mono : {true, false}) {
         SCOPED_TRACE(mono ? "mono" : "no graphics");
         ASSERT_EQ(run(curve, mono ? platform::ColorMode::mono : platform::ColorMode::truecolor, mono), -1);
-        EXPECT_EQ(trim(text(14, 3, 50)), "Time, minutes  Linear, °F  Columns, °F"_cp);
-        EXPECT_EQ(trim(text(15, 4, 10)), "0");
-        EXPECT_EQ(trim(text(31, 4, 10)), "70");
+        // Three columns of 15, right-justified, from column 16.
+        EXPECT_EQ(text(16, 3, 45), "  Time, minutes     Linear, °F    Columns, °F"_cp);
+        EXPECT_EQ(trim(text(16, 4, 15)), "0");
+        EXPECT_EQ(trim(text(31, 4, 15)), "70");
+        EXPECT_EQ(trim(text(46, 4, 15)), "70");
         EXPECT_NE(platform::Headless::row_text(21).find("Final temperature: 450 °F"_cp), std::string::npos);
         EXPECT_NE(platform::Headless::row_text(22).find("Reached: linear "), std::string::npos);
         // Temperatures at or above the final one are highlighted.
-        EXPECT_EQ(attr(31, 4), BOX);
-        EXPECT_EQ(attr(31, 19), BOXHI);
+        EXPECT_EQ(attr(45, 4), BOX);
+        EXPECT_EQ(attr(45, 19), BOXHI);
+        EXPECT_EQ(attr(31, 19), BOX);  // the blanks in front are not
     }
 }
