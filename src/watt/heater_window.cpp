@@ -62,7 +62,7 @@ struct shown_figures {
     std::optional<heatup_curve> curve;
     std::string why;  // why there is no curve
 };
-shown_figures now;
+shown_figures now;  // what the window shows at present
 
 void work_out() {
     now = {};
@@ -313,23 +313,17 @@ void heater_window() {
     const heater_settings before = heater;
     put_msg(HINT);
     tool::openwindow(X1, Y1, X2, Y2, " Heater ", "");
-    // Labels, by line in the window.
-    std::string labels = "Margin, %:\nSupply voltage, volts:\nPhase:\nNumber of elements:\n";
-    labels += std::string("Element surface, sq ") + dimname[dimunit] + ":\n";
-    labels += "Surface from length x diameter\nInstalled power, watts:\nShow the heat-up curve\n";
-    labels += rule() + "\n";
-    labels += "Heater rating, watts:\nCurrent per line, amps:\n";
-    labels += "Resistance per element, " + std::string("Ω"_cp) + ":\n\nNext common size, watts:\n\n";
-    labels += std::string("Time to final temp, ") + timename[timeunit] + ":\n";
-    labels += std::string("Temp at warmup time, ") + tempname[tempunit] + ":\n";
-    labels += std::string("Steady temperature, ") + tempname[tempunit] + ":\n";
-    // Each line from the label column: one blank in front.
-    std::string text;
-    for (size_t p = 0, q; p < labels.size(); p = q + 1) {
-        q = labels.find('\n', p);
-        std::string line = labels.substr(p, q - p);
-        text += (line.empty() || line == rule() ? "" : " ") + line + "\n";
-    }
+    // The labels, a line each from the label column; blank lines are filled
+    // by put_figures.
+    std::string text = " Margin, %:\n Supply voltage, volts:\n Phase:\n Number of elements:\n";
+    text += std::string(" Element surface, sq ") + dimname[dimunit] + ":\n";
+    text += " Surface from length x diameter\n Installed power, watts:\n Show the heat-up curve\n";
+    text += rule() + "\n";
+    text += " Heater rating, watts:\n Current per line, amps:\n";
+    text += std::string(" Resistance per element, ") + "Ω"_cp + ":\n\n Next common size, watts:\n\n";
+    text += std::string(" Time to final temp, ") + timename[timeunit] + ":\n";
+    text += std::string(" Temp at warmup time, ") + tempname[tempunit] + ":\n";
+    text += std::string(" Steady temperature, ") + tempname[tempunit] + ":\n";
     tool::putwindow_args(text.c_str(), {});
     put_all();
 
