@@ -11,7 +11,6 @@
 #include "watt/heater.h"
 #include "watt/heater_window.h"
 #include "watt/help.h"
-#include "watt/heater.h"
 #include "watt/materials.h"
 #include "watt/router.h"
 #include "watt/screen.h"
@@ -72,7 +71,6 @@ void reset_program() {
     reset_heater();
     dialogs::reset_dialogs();
     reset_help();
-    reset_heater();
     reset_heater_window();
 }
 
