@@ -36,20 +36,15 @@ reflow read_reflow() {
     return r;
 }
 
-int adapter_for(platform::ColorMode m) {
-    return m == platform::ColorMode::ansi16 ? platform::EGA
-           : m == platform::ColorMode::ansi8 ? platform::CGA
-                                             : platform::VGA;
-}
-
 void BM_HeatupChartFirstFrame(benchmark::State& state) {
     auto mode = static_cast<platform::ColorMode>(state.range(0));
     platform::register_fonts();
     const reflow r = read_reflow();
     const tool::plot_chart chart = watt::heatup_chart(r.problem, r.curve);
+    platform::Headless hl({}, mode);  // the colour mode the chart's frame is chosen by
     size_t bytes = 0;
     for (auto _ : state) {
-        platform::Framebuffer fb(adapter_for(mode));
+        platform::Framebuffer fb(platform::detectgraph());
         tool::draw_chart(fb, chart);
         platform::HalfBlockEncoder e(mode);
         bytes = e.update(fb, 0).size();
