@@ -231,6 +231,9 @@ bool Terminal::show_graphics(const Framebuffer* fb) {
                                         [this](const TerminalReply& r) { take_reply(r); });
     take_replies();
     fb_ = graphics_ ? fb : nullptr;
+    // A terminal that understood none of the probe may have shown some of
+    // it as text: the cells are drawn afresh.
+    if (!graphics_) presenter_.invalidate();
     return graphics_ != nullptr;
 }
 

@@ -11,7 +11,7 @@ namespace tool {
 constexpr int HELP_PAGE_COLS = 63;
 constexpr int HELP_PAGE_LINES = 20;
 constexpr int HELP_LABEL_COLS = 13;
-constexpr int HELP_MAX_TOPICS = 24;
+constexpr int HELP_MAX_TOPICS = 32;
 
 // What differs between the programs' browsers.
 struct help_book {

@@ -12,7 +12,7 @@ int16_t pick = 0;
 const char* const help_labels[HELP_TOPICS] = {
     "Introduction ", "How to Use   ", "File         ", "Columns      ", "Print        ", "Units        ",
     "Shortcuts    ", "Total heat   ", "Warmup power ", "Convection   ", "Conduction   ", "Radiation    ",
-    "Process heat ", "Experimenting", "Example 1    ", "Example 2    ", "Example 3    ", "Example 4    ",
+    "Process heat ", "Experimenting", "Heater       ", "Example 1    ", "Example 2    ", "Example 3    ", "Example 4    ",
     "Example 5    ", "Example 6    ", "About Kavex  ", "Kavex heaters", "Disclaimer   ", "Notice       ",
 };
 

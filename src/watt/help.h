@@ -4,8 +4,8 @@
 
 namespace watt {
 
-constexpr int HELP_TOPICS = 24;
-constexpr int FIRST_EXAMPLE = 14;  // "Example 1" .. "Example 6" follow
+constexpr int HELP_TOPICS = 25;
+constexpr int FIRST_EXAMPLE = 15;  // "Example 1" .. "Example 6" follow
 constexpr int EXAMPLES = 6;
 
 extern const char* const help_pages[HELP_TOPICS];

@@ -45,7 +45,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "window without a choice.\n"
     "\n"
     "  {F2} Instructions  {F3} File   {F4} Columns   {F5} Print\n"
-    "  {F6} Units         {F10} Exit\n"
+    "  {F6} Units         {F7} Heater      {F10} Exit\n"
     "\n"
     "Eight sample worksheets come with the program; {Example 1} to\n"
     "{Example 6} explain six of them. Open them with F3 or by name."_cp,
@@ -283,7 +283,28 @@ const char* const help_pages[HELP_TOPICS] = {
     "\n"
     "Use the worksheet to narrow down the heater, then confirm the\n"
     "choice on a prototype. Kavex engineers can help with both."_cp,
-    // 14 Example 1
+    // 14 Heater
+    "{F7} turns the total into a heater to buy. In the window:\n"
+    "{Margin}     added to the total: 10 to 35 %, most often 20.\n"
+    "{Supply}     volts; line to line on three phases.\n"
+    "{Phase}      single, or three-phase {wye} (elements line to\n"
+    "           neutral) or {delta} (elements line to line).\n"
+    "{Surface}    heated surface of one element, typed or from\n"
+    "           length x diameter of a tubular or cartridge one.\n"
+    "{Rating}     total x (1 + margin); the {current} in each line;\n"
+    "           one element's {resistance} when hot, V²/P.\n"
+    "{Watt density} one element's watts per square inch (cm); the\n"
+    "           {next common size} is read from WATTSIZE.DAT.\n"
+    "{Heat-up}    with the rating or a power typed, both models of\n"
+    "           the losses: time to the final temperature, the\n"
+    "           temperature at the warmup time, and the steady one.\n"
+    "{Limits}, W/in²: light oils (SAE 10-30) 20-23, gear oils 12-15,\n"
+    "tar and asphalt 6-8 (1); heat transfer fluid flowing 20-22,\n"
+    "in a still bath 10-12 (2); heaters: under 5 to over 300 (3).\n"
+    "Divide by 6.45 for W/cm².  (1) cld.bz/72pW8ae/1031\n"
+    "(2) durathermfluids.com/watts-robbing-service-life\n"
+    "(3) process-heating.com/articles/85942"_cp,
+    // 15 Example 1
     "{Solder reflow plate}                file {REFLOW.WAT}\n"
     "A 12 x 12 x 0.5 in aluminium platen melts the solder paste on\n"
     "one board every 3 minutes and must reach 450 °F from 70 °F in\n"
@@ -304,7 +325,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "Steady state 610 W, warmup 745 W: the total minimum is 745 W.\n"
     "An 850-watt heater gives 14 % in hand: full power warms the\n"
     "plate up, about 72 % holds it while the boards pass."_cp,
-    // 15 Example 2
+    // 16 Example 2
     "{Water distiller}                     file {DISTILL.WAT}\n"
     "A stainless kettle boils off one US gallon of tap water at\n"
     "60 °F in 4 hours; the steam goes to a fan-cooled condenser.\n"
@@ -324,7 +345,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "Boiling the water is 83 % of the need; the warmup is small, so\n"
     "a 1000-watt heater (21 % in hand) runs at full power all the\n"
     "time, and a thermostat only guards against boiling dry."_cp,
-    // 16 Example 3
+    // 17 Example 3
     "{Satellite lens}                         file {LENS.WAT}\n"
     "A fused-silica lens, 10 cm across and 1.5 cm thick, must warm\n"
     "from near absolute zero (-273 °C) to 20 °C in an hour and stay\n"
@@ -343,7 +364,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "power), so the real warmup loss is smaller and 20.9 W is on\n"
     "the safe side. A 25-watt heater (20 % in hand), a film on the\n"
     "lens rim run by a thermostat, holds 20 °C at 38 % of its power."_cp,
-    // 17 Example 4
+    // 18 Example 4
     "{Outdoor instrument box}               file {OUTDOOR.WAT}\n"
     "A painted steel box, 12 x 10 x 6 in, stands in a 15 mile/hr\n"
     "wind at -20 °F; the instruments inside need at least 40 °F.\n"
@@ -363,7 +384,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "40 °F long before the hour is out: the losses decide. Use a\n"
     "275-watt heater (15 % in hand) with a thermostat, or insulate\n"
     "the box and enter the insulation as conduction instead."_cp,
-    // 18 Example 5
+    // 19 Example 5
     "{Liquid-crystal display}                   file {LCD.WAT}\n"
     "A 15.2 x 10.2 cm display in a vehicle must warm from -30 °C\n"
     "to 0 °C in 10 minutes; below that its image is too slow.\n"
@@ -383,7 +404,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "insulated by the backlight. A 13-watt heater (18 % in hand,\n"
     "0.54 watt per square inch) does it; a sensor on the glass\n"
     "switches the heater off once the display is warm."_cp,
-    // 19 Example 6
+    // 20 Example 6
     "{Wax applicator}                          file {WAX.WAT}\n"
     "A cast aluminium tank, 8 x 6 x 6 in, melts paraffin wax at\n"
     "180 °F and applies 2 lb of it an hour.\n"
@@ -403,7 +424,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "is sized by the wax throughput. A 200-watt heater leaves\n"
     "16 % in hand. Wax put in cold at start melts during warmup:\n"
     "add a process column for that charge if it matters."_cp,
-    // 20 About Kavex
+    // 21 About Kavex
     "{Kavex} designs and builds electric heaters and temperature\n"
     "sensors for industry: for machines, instruments, laboratory\n"
     "and medical equipment, and for outdoor and aerospace use.\n"
@@ -417,7 +438,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "\n"
     "The applications engineers will check a worksheet, suggest a\n"
     "heater and build prototypes."_cp,
-    // 21 Kavex heaters
+    // 22 Kavex heaters
     "Kavex heaters:\n"
     "\n"
     "- Flexible silicone-rubber and polyimide-film heaters, any\n"
@@ -429,7 +450,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "\n"
     "Watt densities, voltages and sizes to order. Ask for the\n"
     "catalogue at the number below."_cp,
-    // 22 Disclaimer
+    // 23 Disclaimer
     "The results of this program are estimates. They come from\n"
     "simplified models and from the values you enter; material\n"
     "properties in the lists are typical values from handbooks.\n"
@@ -438,7 +459,7 @@ const char* const help_pages[HELP_TOPICS] = {
     "express or implied, of accuracy or of fitness for a particular\n"
     "purpose. Kavex is not liable for any loss or damage from their\n"
     "use. Check every design on a prototype before you rely on it."_cp,
-    // 23 Notice
+    // 24 Notice
     "Heater Sizer, version " KAVEX_VERSION "\n"
     "This program is free software of the Kavex calculators project,\n"
     "distributed under the terms of its licence (see the LICENSE\n"

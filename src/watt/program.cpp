@@ -8,8 +8,9 @@
 #include "tool/toolkit.h"
 #include "watt/column.h"
 #include "watt/file_menu.h"
-#include "watt/help.h"
 #include "watt/heater.h"
+#include "watt/heater_window.h"
+#include "watt/help.h"
 #include "watt/materials.h"
 #include "watt/router.h"
 #include "watt/screen.h"
@@ -70,6 +71,7 @@ void reset_program() {
     reset_heater();
     dialogs::reset_dialogs();
     reset_help();
+    reset_heater_window();
 }
 
 }  // namespace watt

@@ -11,6 +11,7 @@
 #include "watt/column.h"
 #include "watt/entry.h"
 #include "watt/file_menu.h"
+#include "watt/heater_window.h"
 #include "watt/help.h"
 #include "watt/menus.h"
 #include "watt/report.h"
@@ -122,6 +123,7 @@ void router() {
             if (before.altered()) anychange = 1;  // the units are saved with the worksheet
             break;
         }
+        case KEY_F7: heater_window(); break;
         case key::CTRL_C:
         case KEY_F10: exitwatt(); break;
         default: break;

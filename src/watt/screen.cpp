@@ -24,8 +24,10 @@ using namespace tool;
 
 namespace {
 
+// One blank between the keys: with F7 two would not fit 80 columns. Column
+// 2 is left for lookup's "F1:Help".
 const char* const KEY_BAR =
-    "          {F2:}Instructions  {F3:}File  {F4:}Columns  {F5:}Print  {F6:}Units  {F10}:Exit";
+    "         {F2:}Instructions {F3:}File {F4:}Columns {F5:}Print {F6:}Units {F7:}Heater {F10}:Exit";
 const char* const NOTICE = "Kavex Heater Sizer  Version 1.0";
 const char* const SHADED = "░░░░░░░░░░"_cp;
 const char* const TEN_BLANKS = "          ";

@@ -69,13 +69,13 @@ double to_stored(char code, double v) {
     return f.multiply ? v * f.k : v / f.k;
 }
 
+}  // namespace
+
 double to_display(char code, double v) {
     if (code == 't') return tempunit == 1 ? tool::fahrenheit_to_celsius(v) : v;
     Factor f = factor(code);
     return f.multiply ? v / f.k : v * f.k;
 }
-
-}  // namespace
 
 void fill_unit_names() {
     tempname[0] = f1;

@@ -34,6 +34,10 @@ void reset_units();
 // (t, a, c, d, l, m, i, v or x).
 float convert(char code, const char* text);
 
+// A stored value in the display unit of its kind, unrounded (no absolute
+// value taken).
+double to_display(char code, double v);
+
 // value in the stored unit, shown in the display unit in a 10-character
 // field; buffer holds at least 13 bytes.
 void convert_back(char code, float value, char* buffer);

@@ -79,7 +79,7 @@ TEST(ShortTerminal, WattOn24LinesKeepsEveryLineButTheLastAndTitlesTheNotice) {
     start_watt(term);
     EXPECT_TRUE(has(term.output(), "\x1b[8;25;80t")) << "asks for 25 lines first";
     EXPECT_TRUE(has(term.output(), "\x1b]2;Kavex Heater Sizer  Version 1.0\x07"));
-    EXPECT_EQ(term.row_text(0).substr(10, 15), "F2:Instructions");
+    EXPECT_EQ(term.row_text(0).substr(9, 15), "F2:Instructions");
     EXPECT_EQ(term.row_text(21).substr(0, 31), "Steady state heat requirements:");
     EXPECT_EQ(term.bg(0, 23), (Rgb{0x00, 0xAA, 0xAA}));  // the message line
     EXPECT_FALSE(has(term.screen_text(), "Version 1.0"));

@@ -37,7 +37,7 @@ TEST_F(Watt, StartScreenTextAndColours) {
     start();
     EXPECT_TRUE(term.altscreen());
     EXPECT_EQ(term.row_text(0),
-              "          F2:Instructions  F3:File  F4:Columns  F5:Print  F6:Units  F10:Exit    ");
+              "         F2:Instructions F3:File F4:Columns F5:Print F6:Units F7:Heater F10:Exit");
     EXPECT_EQ(term.row_text(2).substr(21, 10), "  Warmup  ");
     EXPECT_EQ(term.text(0, 4, 17), "Ambient temp, °F:");
     EXPECT_EQ(term.text(21 + 12 * 4, 4, 10), "░░░░░░░░░░");  // process: no ambient
@@ -128,6 +128,52 @@ TEST_F(Watt, ResizeInTheInstructionsComesBackToTheSamePage) {
     ASSERT_TRUE(term.wait_for_text(" Instructions ")) << term.screen_text();
     term.drain();
     EXPECT_EQ(term.screen_text(), page);
+}
+
+// The heat-up curve of the F7 window as the terminal can show it: a chart
+// in half blocks where the locale is UTF-8 and there is colour, else a
+// table; a key takes it away and Esc leaves the window, the worksheet as
+// it was.
+TEST_F(Watt, HeatUpCurveInHalfBlocksOrAsATable) {
+    struct Case {
+        std::vector<std::string> env;
+        bool chart;
+    } cases[] = {
+        {TRUECOLOR_ENV, true},
+        {{"TERM=xterm-256color", "COLORTERM=truecolor", "LANG=C"}, false},
+        {{"TERM=xterm-256color", "NO_COLOR=1"}, false},
+    };
+    const std::string sample = std::string(KAVEX_SOURCE_SAMPLES) + "/REFLOW.WAT";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env.back());
+        PtyTerminal t{80, 25};
+        t.spawn(WATT_EXE, {sample}, c.env);
+        ASSERT_TRUE(t.wait_for_text("Column:")) << t.screen_text();
+        t.send("\x1b[B");  // off the description row
+        t.drain();
+        const std::string before = t.screen_text();
+        t.send("\x1b[18~");  // F7
+        ASSERT_TRUE(t.wait_for_text("Heater rating, watts:")) << t.screen_text();
+        t.send("\x1b[B\x1b[B\x1b[B\x1b[B\x1b[B\x1b[B\x1b[B\r");  // to the curve
+        if (c.chart) {
+            ASSERT_TRUE(t.wait_for_text("Heat-up of REFLOW.WAT with")) << t.screen_text();
+            EXPECT_NE(t.screen_text().find("Final 450 F"), std::string::npos);
+            EXPECT_NE(t.screen_text().find("\u2580"), std::string::npos) << t.screen_text();
+        } else {
+            ASSERT_TRUE(t.wait_for_text("Final temperature: 450")) << t.screen_text();
+            EXPECT_EQ(t.screen_text().find("\u2580"), std::string::npos);
+        }
+        t.send("x");
+        ASSERT_TRUE(t.wait_for([&] { return t.screen_text().find("Heat-up of") == std::string::npos &&
+                                            t.screen_text().find("Final temperature:") == std::string::npos; }))
+            << t.screen_text();
+        EXPECT_NE(t.screen_text().find("Heater rating, watts:"), std::string::npos);
+        t.send("\x1b");
+        ASSERT_TRUE(t.wait_for([&] { return t.screen_text().find("Heater rating") == std::string::npos; }))
+            << t.screen_text();
+        t.drain();
+        EXPECT_EQ(t.screen_text(), before);
+    }
 }
 
 TEST_F(Watt, SigtermRestoresTheTerminal) {

@@ -16,7 +16,7 @@ TEST_F(WattScreen, FreshStartShowsTheDefaultWorksheet) {
     EXPECT_EQ(start({}), -1);
 
     EXPECT_EQ(text(1, 1, 80),
-              "          F2:Instructions  F3:File  F4:Columns  F5:Print  F6:Units  F10:Exit    ");
+              "         F2:Instructions F3:File F4:Columns F5:Print F6:Units F7:Heater F10:Exit");
     EXPECT_EQ(text(1, 2, 7), "Column:");
     const char* titles[] = {"  Warmup  ", "Convection", "Conduction", "Radiation ", " Process  "};
     for (int i = 0; i < 5; ++i) {
