@@ -12,28 +12,6 @@ namespace tool {
 
 using platform::Framebuffer;
 
-double tick_step(double span, int most) {
-    if (!(span > 0) || !std::isfinite(span) || most < 1) return 1;
-    double unit = std::pow(10.0, std::floor(std::log10(span / most)));
-    for (;;) {
-        for (double m : {1.0, 2.0, 5.0})
-            if (span / (m * unit) <= most) return m * unit;
-        unit *= 10;
-    }
-}
-
-axis_range axis_for(double lo, double hi, int most) {
-    if (!std::isfinite(lo) || !std::isfinite(hi)) lo = hi = 0;
-    if (hi < lo) std::swap(lo, hi);
-    if (hi - lo < 1e-9 * std::max(1.0, std::fabs(hi))) {
-        double pad = std::max(1.0, std::fabs(hi) * 0.1);
-        lo -= pad;
-        hi += pad;
-    }
-    double step = tick_step(hi - lo, most);
-    return {std::floor(lo / step) * step, std::ceil(hi / step) * step, step};
-}
-
 namespace {
 
 // Colours of the default palette.
@@ -74,7 +52,7 @@ public:
                      static_cast<int>(std::lround((row - 0.5) * ch_)), s, colour(BLACK));
     }
 
-    void axes(const axis_range& xs, const axis_range& ys) {
+    void axes(const PlotAxis& xs, const PlotAxis& ys) {
         xs_ = xs;
         ys_ = ys;
         g_.set_fill_style(platform::SOLID_FILL, colour(LIGHTGRAY));
@@ -166,7 +144,7 @@ private:
     double cw_, ch_;
     int brush_;
     int left_, right_, top_, bottom_;
-    axis_range xs_{0, 1, 1}, ys_{0, 1, 1};
+    PlotAxis xs_{0, 1, 1, 0}, ys_{0, 1, 1, 0};
 };
 
 }  // namespace
@@ -211,7 +189,7 @@ void draw_chart(Framebuffer& fb, const plot_chart& c) {
     p.text(std::max(1, (COLS - static_cast<int>(c.x_label.size())) / 2 + 1), X_LABEL_ROW, c.x_label, WHITE);
     p.text(std::max(1, (COLS - static_cast<int>(c.footer.size())) / 2 + 1), ROWS, c.footer, LIGHTGRAY);
 
-    p.axes(axis_for(x_lo, x_hi, 10), axis_for(y_lo, y_hi, 8));
+    p.axes(nice_axis(x_lo, x_hi, 10), nice_axis(y_lo, y_hi, 8));
     if (c.marked) p.level(c.mark);
     for (size_t i = 0; i < c.curves.size(); ++i) p.curve(c.curves[i], static_cast<int>(i));
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "tool/plot_axis.h"
 
 namespace tool {
 
@@ -25,17 +26,6 @@ struct plot_chart {
     std::string mark_name;
     std::string footer;    // line 25
 };
-
-// Round tick steps: 1, 2 or 5 times a power of ten, the smallest that puts
-// at most most ticks over span (span > 0).
-double tick_step(double span, int most);
-
-// The range the axis shows for data from lo to hi: widened to whole steps,
-// and to one step around a single value.
-struct axis_range {
-    double lo, hi, step;
-};
-axis_range axis_for(double lo, double hi, int most);
 
 // Draws the chart over fb (cleared first), in the palette's colours; in two
 // colours the curves after the first are dotted.

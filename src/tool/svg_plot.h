@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tool/output.h"
+#include "tool/plot_axis.h"
 
 namespace tool {
 
@@ -31,16 +32,6 @@ struct Plot {
     // Whether the axis starts at 0 whatever the data (time does).
     bool x_from_zero = true;
 };
-
-// An axis's range and its ticks: from lo to hi by step, each label with
-// decimals digits after the point.
-struct PlotAxis {
-    double lo, hi, step;
-    int decimals;
-};
-// Round ticks (1, 2 or 5 times a power of ten), at most about max_ticks of
-// them, over a range holding lo and hi; a range of one value is widened.
-PlotAxis nice_axis(double lo, double hi, int max_ticks);
 
 // The plot's size in pixels, and where its area of data lies in it.
 inline constexpr int PLOT_WIDTH = 800, PLOT_HEIGHT = 500;

@@ -71,17 +71,17 @@ TEST(Plot, TickSteps) {
     } cases[] = {
         {10, 10, 1}, {95, 10, 10}, {100, 10, 10}, {101, 10, 20}, {0.37, 8, 0.05}, {450, 8, 100}, {7e6, 5, 2e6},
     };
-    for (const Case& c : cases) EXPECT_DOUBLE_EQ(tick_step(c.span, c.most), c.want) << c.span << " / " << c.most;
+    for (const Case& c : cases) EXPECT_DOUBLE_EQ(nice_axis(0, c.span, c.most).step, c.want) << c.span << " / " << c.most;
 
-    axis_range r = axis_for(70, 451, 8);
+    PlotAxis r = nice_axis(70, 451, 8);
     EXPECT_DOUBLE_EQ(r.step, 50);
     EXPECT_DOUBLE_EQ(r.lo, 50);
     EXPECT_DOUBLE_EQ(r.hi, 500);
     // A flat curve still gets an axis around its value, not a zero span.
-    r = axis_for(250, 250, 8);
+    r = nice_axis(250, 250, 8);
     EXPECT_LT(r.lo, 250);
     EXPECT_GT(r.hi, 250);
-    r = axis_for(NAN, 3, 8);
+    r = nice_axis(NAN, 3, 8);
     EXPECT_LT(r.lo, r.hi);
 }
 
