@@ -15,6 +15,7 @@
 #include "tool/keys.h"
 #include "tool/putxy.h"
 #include "tool/shown_text.h"
+#include "tool/word_wrap.h"
 
 namespace rtd {
 
@@ -83,17 +84,7 @@ std::string model_title(fit_model m) {
 
 void show_reason(const std::string& utf8) {
     constexpr size_t WIDTH = 44;
-    const std::string text = cp437_of(utf8);
-    std::vector<std::string> lines(1);
-    for (size_t start = 0; start < text.size();) {
-        size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(start, end - start);
-        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > WIDTH) lines.emplace_back();
-        if (!lines.back().empty()) lines.back() += ' ';
-        lines.back() += word;
-        start = end + 1;
-    }
+    const std::vector<std::string> lines = tool::word_wrap(cp437_of(utf8), WIDTH);
     size_t wide = std::strlen(" Press Return ");
     std::string body;
     for (const std::string& l : lines) {

@@ -18,6 +18,7 @@
 #include "tool/records.h"
 #include "tool/scan.h"
 #include "tool/select.h"
+#include "tool/word_wrap.h"
 #include "watt/cell_field.h"
 #include "watt/column.h"
 #include "watt/dim_fields.h"
@@ -49,6 +50,7 @@ constexpr int RATING_LINE = SEPARATOR_LINE + 1, CURRENT_LINE = RATING_LINE + 1, 
               DENSITY_LINE = OHMS_LINE + 1, SIZE_LINE = DENSITY_LINE + 1, HEATUP_LINE = SIZE_LINE + 1,
               TIME_LINE = HEATUP_LINE + 1, AT_WARMUP_LINE = TIME_LINE + 1, STEADY_LINE = AT_WARMUP_LINE + 1,
               NOTE_LINE = STEADY_LINE + 1;
+constexpr int NOTE_LINES = Y2 - NOTE_LINE;  // down to the frame
 
 constexpr int CURVE_SAMPLES = 401;
 
@@ -193,7 +195,10 @@ void put_figures() {
         }
         note = now.why;
     }
-    put_text(NOTE_X, NOTE_LINE, NOTE_LEN, note);
+    // Two lines: a reason for no curve can be longer than the window.
+    const std::vector<std::string> lines = tool::word_wrap(note, NOTE_LEN);
+    for (int i = 0; i < NOTE_LINES; ++i)
+        put_text(NOTE_X, NOTE_LINE + i, NOTE_LEN, i < static_cast<int>(lines.size()) ? lines[i] : "");
 }
 
 void put_all() {

@@ -229,11 +229,17 @@ TEST_F(HeaterWindow, BadInputIsRefusedWithItsMessage) {
 }
 
 TEST_F(HeaterWindow, WithoutAWarmupColumnThereIsNoCurveAndItSaysWhy) {
+    // A tank of process heat: power to install, nothing to warm up. The
+    // whole reason shows, over the window's two note lines.
+    read("TANK.WAT");
+    std::string why;
+    ASSERT_FALSE(heatup_problem_of(column, ncol, 1000.0, &why));
+    ASSERT_GT(why.size(), 57u);
+    ASSERT_EQ(run(OPEN), -1);
+    EXPECT_EQ(trim(text(11, NOTE, 57)) + " " + trim(text(11, NOTE + 1, 57)), why);
     reset_program();
     initvar();
     ASSERT_EQ(run(OPEN + downs(7) + std::vector<int>{KEY_ENTER}), -1);
-    std::string note = trim(text(11, NOTE, 57));
-    EXPECT_FALSE(note.empty());
     EXPECT_EQ(value(TIME), "");
     // The curve entry says so in an error window rather than draw nothing.
     EXPECT_NE(platform::Headless::row_text(16).find("No curve"), std::string::npos);
