@@ -4,7 +4,7 @@
 // 2; a failure says why on standard error as "PROGRAM: ..."; and a second
 // run of the same line gives the same status, output and messages, so no
 // run leaves state behind for the next. Arguments that would write files
-// (--output) or read outside the sample files (paths) are left out.
+// (--output, --save-tbl) or read outside the sample files (paths) are left out.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (parts.size() > 1) parts.pop_back();
     if (parts.size() > 12) return 0;
     for (const std::string& a : parts)
-        if (a.starts_with("--o") || a.find('/') != std::string::npos) return 0;
+        if (a.starts_with("--o") || a.starts_with("--sa") || a.find('/') != std::string::npos) return 0;
 
     const Run first = run(rtd, parts, input);
     if (first.status < 0 || first.status > 2) std::abort();
