@@ -24,6 +24,17 @@ struct wat_contents {
     dialogs::file_settings file;  // the worksheet's own name and path
 };
 
+// Calls f(part, live) for each part of c beside the program's own object it
+// is taken from and put back to.
+template <class Contents, class F>
+void each_live_part(Contents& c, F&& f) {
+    f(c.ws, sheet);
+    f(c.units, units);
+    f(c.printset, dialogs::printset);
+    f(c.disk, dialogs::diskset);
+    f(c.file, dialogs::fileset);
+}
+
 wat_contents live_wat();
 void commit_wat(const wat_contents& c);
 
