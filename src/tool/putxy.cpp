@@ -29,13 +29,19 @@ int start_offset(int x, int y) {
     return (y - 1) * platform::SCREEN_COLS + (x - 1);
 }
 
-// The one loop behind putxy and putxyvar; args is null for putxy.
+// The one loop behind putxy and putxyvar; args is null for putxy. The text
+// runs on from row to row and stops at the screen's last cell.
 void put_marked(const char* s, int x, int y, const std::span<const char* const>* args) {
-    int off = start_offset(x, y);
+    const int off = start_offset(x, y);
+    if (off < 0 || off >= CELLS) return;  // nothing is written outside the screen
+    int row = off / platform::SCREEN_COLS, col = off % platform::SCREEN_COLS;
     bool hl = false;
     const char* p = s;
     const char* resume = nullptr;
     size_t next_arg = 0;
+    // Whether c is shown as it stands; the first character after the marks
+    // is shown whatever it is (a second brace).
+    auto plain = [&](char c) { return c != '\0' && c != '{' && c != '}' && (c != '@' || !args || resume); };
     for (;;) {
         if (args && !resume && *p == '@') {
             resume = p + 1;
@@ -51,11 +57,17 @@ void put_marked(const char* s, int x, int y, const std::span<const char* const>*
             ++p;
         }
         if (*p == '\0') return;
-        if (off < 0 || off >= CELLS) return;  // nothing is written outside the screen
-        platform::Cell& c = cell_at(off);
-        c.ch = static_cast<uint8_t>(*p++);
-        if (hl) c.attr = static_cast<uint8_t>(highlight_of(c.attr));
-        ++off;
+        platform::Cell* line = video[row];
+        do {
+            platform::Cell& c = line[col];
+            c.ch = static_cast<uint8_t>(*p++);
+            if (hl) c.attr = static_cast<uint8_t>(highlight_of(c.attr));
+            if (++col == platform::SCREEN_COLS) {
+                col = 0;
+                if (++row == platform::SCREEN_ROWS) return;
+                line = video[row];
+            }
+        } while (plain(*p));
         if (resume && *p == '\0') {
             p = resume;
             resume = nullptr;
