@@ -1,5 +1,8 @@
 #include "tool/putxy.h"
 
+#include <array>
+#include <cstdint>
+
 #include "platform/console.h"
 #include "platform/video.h"
 #include "tool/box.h"
@@ -29,6 +32,17 @@ int start_offset(int x, int y) {
     return (y - 1) * platform::SCREEN_COLS + (x - 1);
 }
 
+// The characters that mean something in a marked text: its end and the
+// braces, and where arguments are put in, the at sign.
+using Marks = std::array<bool, 256>;
+constexpr Marks marks_of(bool at) {
+    Marks m{};
+    m['\0'] = m['{'] = m['}'] = true;
+    m['@'] = at;
+    return m;
+}
+constexpr Marks MARKS = marks_of(false), MARKS_AND_AT = marks_of(true);
+
 // The one loop behind putxy and putxyvar; args is null for putxy. The text
 // runs on from row to row and stops at the screen's last cell.
 void put_marked(const char* s, int x, int y, const std::span<const char* const>* args) {
@@ -39,9 +53,6 @@ void put_marked(const char* s, int x, int y, const std::span<const char* const>*
     const char* p = s;
     const char* resume = nullptr;
     size_t next_arg = 0;
-    // Whether c is shown as it stands; the first character after the marks
-    // is shown whatever it is (a second brace).
-    auto plain = [&](char c) { return c != '\0' && c != '{' && c != '}' && (c != '@' || !args || resume); };
     for (;;) {
         if (args && !resume && *p == '@') {
             resume = p + 1;
@@ -57,6 +68,9 @@ void put_marked(const char* s, int x, int y, const std::span<const char* const>*
             ++p;
         }
         if (*p == '\0') return;
+        // The first character after the marks is shown whatever it is (a
+        // second brace); the run goes on to the next that means something.
+        const Marks& marks = args && !resume ? MARKS_AND_AT : MARKS;
         platform::Cell* line = video[row];
         do {
             platform::Cell& c = line[col];
@@ -67,7 +81,7 @@ void put_marked(const char* s, int x, int y, const std::span<const char* const>*
                 if (++row == platform::SCREEN_ROWS) return;
                 line = video[row];
             }
-        } while (plain(*p));
+        } while (!marks[static_cast<uint8_t>(*p)]);
         if (resume && *p == '\0') {
             p = resume;
             resume = nullptr;
