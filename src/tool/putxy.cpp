@@ -1,6 +1,8 @@
 #include "tool/putxy.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/console.h"
@@ -71,17 +73,25 @@ void put_marked(const char* s, int x, int y, const std::span<const char* const>*
         // The first character after the marks is shown whatever it is (a
         // second brace); the run goes on to the next that means something.
         const Marks& marks = args && !resume ? MARKS_AND_AT : MARKS;
-        platform::Cell* line = video[row];
-        do {
-            platform::Cell& c = line[col];
-            c.ch = static_cast<uint8_t>(*p++);
-            if (hl) c.attr = static_cast<uint8_t>(highlight_of(c.attr));
-            if (++col == platform::SCREEN_COLS) {
-                col = 0;
-                if (++row == platform::SCREEN_ROWS) return;
-                line = video[row];
+        const char* end = p + 1;
+        while (!marks[static_cast<uint8_t>(*end)]) ++end;  // the text ends in a mark
+        while (p < end) {
+            platform::Cell* line = video[row] + col;
+            const int n = static_cast<int>(std::min<std::ptrdiff_t>(end - p, platform::SCREEN_COLS - col));
+            if (hl) {
+                for (int k = 0; k < n; ++k) {
+                    line[k].ch = static_cast<uint8_t>(p[k]);
+                    line[k].attr = static_cast<uint8_t>(highlight_of(line[k].attr));
+                }
+            } else {
+                for (int k = 0; k < n; ++k) line[k].ch = static_cast<uint8_t>(p[k]);
             }
-        } while (!marks[static_cast<uint8_t>(*p)]);
+            p += n;
+            col += n;
+            if (col < platform::SCREEN_COLS) continue;
+            col = 0;  // on into the next row
+            if (++row == platform::SCREEN_ROWS) return;
+        }
         if (resume && *p == '\0') {
             p = resume;
             resume = nullptr;
