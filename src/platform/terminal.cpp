@@ -275,7 +275,7 @@ bool Terminal::read_input() {
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) hang_up();
     if (n < 0) return false;
     last_read_ms_ = now_ms();
-    decoder_.feed(buf, static_cast<size_t>(n), now_ms());
+    decoder_.feed(buf, static_cast<size_t>(n), last_read_ms_);
     take_replies();
     return true;
 }

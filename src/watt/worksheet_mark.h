@@ -15,10 +15,10 @@ public:
     bool untouched() const;
 
 private:
-    // Byte copies of the parts, each compared with its live object alone: a
-    // command that stored nothing (a cursor move) is told by one comparison
-    // of their bytes, whatever the number of columns; only where they differ
-    // are the two saves compared.
+    // Byte copies of the parts (the worksheet's columns in use), each
+    // compared with its live object alone: a command that stored nothing (a
+    // cursor move) is told by one comparison of their bytes; only where they
+    // differ are the two saves compared.
     wat_contents before_;
 };
 

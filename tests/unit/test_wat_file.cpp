@@ -274,19 +274,22 @@ TEST(WorksheetMark, ToldByThePartsOwnBytes) {
     struct Case {
         const char* what;
         std::function<void(bool)> set;  // true: changed, false: as marked
-        bool altered;
+        bool altered;  // and so not untouched
     };
     const char past = sheet.column[7].desc[0];
+    const double last = sheet.column[4].vars[ROW_AMB];
     const Case cases[] = {
         {"a value", [](bool on) { sheet.column[0].vars[ROW_AMB] = on ? 99 : 10; }, true},
         {"a column past the count", [&](bool on) { sheet.column[7].desc[0] = on ? 'X' : past; }, false},
         {"the units", [](bool on) { units.tempunit = on ? 0 : 1; }, true},
         {"the printer settings", [](bool on) { dialogs::printset.chars = on ? 80 : 132; }, true},
         {"the worksheet's path", [](bool on) { dialogs::fileset.path[1] = on ? 'x' : 'h'; }, true},
+        {"the last column in use", [&](bool on) { sheet.column[4].vars[ROW_AMB] = on ? -1 : last; }, true},
+        {"the count", [](bool on) { sheet.ncol = on ? 6 : 5; }, true},
     };
     for (const Case& c : cases) {
         c.set(true);
-        EXPECT_FALSE(mark->untouched()) << c.what;
+        EXPECT_EQ(mark->untouched(), !c.altered) << c.what;
         EXPECT_EQ(mark->altered(), c.altered) << c.what;
         c.set(false);
         scribble_stack(0xC3);
