@@ -1,6 +1,6 @@
 // The work of one cursor move in watt, the terminal aside: the command loop
-// handling the key and the two presents the terminal front end makes before
-// it waits again. Targets: at most 40k instructions a move, and the same
+// handling the key and the present the terminal front end makes before it
+// waits again. Targets: at most 40k instructions a move, and the same
 // with 5 columns as with 20. Time here; instructions with
 //     valgrind --tool=callgrind --collect-atstart=no build/bench/benchmarks
 //         --benchmark_filter=WattKeyWork --benchmark_min_time=0
@@ -23,8 +23,8 @@ namespace {
 
 constexpr int MOVES = 1000;
 
-// Headless keys, each asked for as the terminal does: the frame presented,
-// then presented again (nothing changed) before the wait.
+// Headless keys, each asked for as the terminal does: the frame presented
+// once before the wait.
 class PresentingFrontend final : public platform::Headless {
 public:
     explicit PresentingFrontend(std::vector<int> keys) : Headless(std::move(keys)) {}
@@ -38,7 +38,6 @@ public:
             elapsed_ = std::chrono::steady_clock::now() - start_;
         }
         ++asked_;
-        benchmark::DoNotOptimize(presenter_.update(platform::video, platform::video_cursor).size());
         benchmark::DoNotOptimize(presenter_.update(platform::video, platform::video_cursor).size());
         return Headless::next_key();
     }

@@ -1,7 +1,7 @@
 // The real watt in a pseudo-terminal: time to its first full screen, the
 // memory it holds once there, and the CPU it spends per cursor move against
 // a bare cat passing as many bytes through the same kind of pty (target: at
-// most 20 us above it).
+// most 20 us above it) and the least a program answering keys does.
 #include <benchmark/benchmark.h>
 #include <signal.h>
 #include <unistd.h>
@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -112,40 +113,83 @@ double cpu_per_exchange(PtyTerminal& term, const std::vector<std::string>& chunk
     return (after - before) / static_cast<double>(chunks.size());
 }
 
+std::vector<std::string> cursor_moves(int n) {
+    std::vector<std::string> keys;
+    for (int i = 0; i < n; ++i) keys.push_back(i % 2 ? "\x1b[D" : "\x1b[C");  // Right, Left
+    return keys;
+}
+
+// The CPU per cursor move of the watt at exe, keys gap ms apart, and the
+// bytes it sends a move.
+double watt_per_move(const std::string& exe, int gap, int moves, benchmark::State& state, double& bytes) {
+    PtyTerminal term(80, 25);
+    term.spawn(exe, {}, {"TERM=xterm-256color", "COLORTERM=truecolor", "XTERM_VERSION=XTerm(390)"});
+    if (!term.wait_for_text("Kavex Heater Sizer  Version 1.0")) {
+        state.SkipWithError("no first screen");
+        return 0;
+    }
+    term.drain(std::chrono::milliseconds(100));
+    size_t start = term.output().size();
+    double us = cpu_per_exchange(term, cursor_moves(moves), state, gap);
+    term.drain(std::chrono::milliseconds(50));
+    bytes = static_cast<double>(term.output().size() - start) / moves;
+    term.send("\x1b[21~");  // F10
+    term.wait_exit();
+    return us;
+}
+
+// The CPU per exchange of a program that says "ready" and then answers what
+// it is sent.
+double plain_per_exchange(const std::string& path, const std::vector<std::string>& args,
+                          const std::vector<std::string>& chunks, int gap, benchmark::State& state) {
+    PtyTerminal plain(80, 25);
+    plain.spawn(path, args, {});
+    if (!plain.wait_for_text("ready")) {
+        state.SkipWithError("no answer from the reference");
+        return 0;
+    }
+    plain.drain(std::chrono::milliseconds(50));
+    double us = cpu_per_exchange(plain, chunks, state, gap);
+    plain.hang_up();
+    plain.wait_exit();
+    return us;
+}
+
 // Arg: the gap between keys in ms, 0 for each key as soon as the last is
-// answered.
+// answered. Beside watt: cat passing a frame's worth of bytes each time, and
+// echo_floor answering each key with as many (one poll, read and write: what
+// any full-screen program pays per key). Averaged over the iterations; run
+// with --benchmark_repetitions for the spread. With KAVEX_BENCH_WATT_BEFORE
+// naming another watt build, that one is measured in the same run too.
 void BM_CpuPerCursorMove(benchmark::State& state) {
     const int gap = static_cast<int>(state.range(0));
     const int moves = gap ? 150 : 400;
-    double ours = 0, cat = 0, bytes = 0;
+    const char* before_exe = std::getenv("KAVEX_BENCH_WATT_BEFORE");
+    double ours = 0, before = 0, cat = 0, floor = 0, bytes = 0;
     for (auto _ : state) {
-        PtyTerminal term(80, 25);
-        term.spawn(WATT_EXE, {}, {"TERM=xterm-256color", "COLORTERM=truecolor", "XTERM_VERSION=XTerm(390)"});
-        if (!term.wait_for_text("Kavex Heater Sizer  Version 1.0")) return state.SkipWithError("no first screen");
-        term.drain(std::chrono::milliseconds(100));
-        std::vector<std::string> keys;
-        for (int i = 0; i < moves; ++i) keys.push_back(i % 2 ? "\x1b[D" : "\x1b[C");  // Right, Left
-        size_t start = term.output().size();
-        ours = cpu_per_exchange(term, keys, state, gap);
-        term.drain(std::chrono::milliseconds(50));
-        bytes = static_cast<double>(term.output().size() - start) / moves;
-        term.send("\x1b[21~");  // F10
-        term.wait_exit();
-
-        // cat passing a frame's worth of bytes each time
-        PtyTerminal plain(80, 25);
-        plain.spawn("/bin/sh", {"-c", "stty raw -echo && echo ready && exec cat"}, {});
-        if (!plain.wait_for_text("ready")) return state.SkipWithError("no cat");
-        plain.drain(std::chrono::milliseconds(50));
-        std::vector<std::string> chunks(moves, std::string(static_cast<size_t>(bytes + 0.5), 'x'));
-        cat = cpu_per_exchange(plain, chunks, state, gap);
-        plain.hang_up();
-        plain.wait_exit();
+        double b = 0;
+        ours += watt_per_move(WATT_EXE, gap, moves, state, bytes);
+        if (before_exe && !state.error_occurred()) before += watt_per_move(before_exe, gap, moves, state, b);
+        const auto frame_bytes = static_cast<size_t>(bytes + 0.5);
+        if (!state.error_occurred())
+            cat += plain_per_exchange("/bin/sh", {"-c", "stty raw -echo && echo ready && exec cat"},
+                                      std::vector<std::string>(static_cast<size_t>(moves), std::string(frame_bytes, 'x')),
+                                      gap, state);
+        if (!state.error_occurred())
+            floor += plain_per_exchange(ECHO_FLOOR_EXE, {std::to_string(frame_bytes)}, cursor_moves(moves), gap, state);
+        if (state.error_occurred()) return;
     }
-    state.counters["watt_us"] = ours;
-    state.counters["cat_us"] = cat;
-    state.counters["above_cat_us"] = ours - cat;
+    const double n = static_cast<double>(state.iterations());
+    state.counters["watt_us"] = ours / n;
+    state.counters["cat_us"] = cat / n;
+    state.counters["floor_us"] = floor / n;
+    state.counters["above_cat_us"] = (ours - cat) / n;
+    state.counters["above_floor_us"] = (ours - floor) / n;
     state.counters["bytes_per_move"] = bytes;
+    if (before_exe) {
+        state.counters["before_us"] = before / n;
+        state.counters["before_above_cat_us"] = (before - cat) / n;
+    }
 }
 BENCHMARK(BM_CpuPerCursorMove)->Arg(0)->Arg(30)->Iterations(3)->Unit(benchmark::kMillisecond);
 

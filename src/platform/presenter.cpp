@@ -261,6 +261,7 @@ void Presenter::compose_changes(const Screen& screen, const Cursor& cursor, bool
     if (!quick) {
         compose(screen, cursor);
         std::fill(std::begin(changed), std::end(changed), true);
+        std::memcpy(composed_cells_, screen, sizeof composed_cells_);
     } else {
         cursor_ = Cursor{0, 0, false};
         if (cursor.row >= 0 && cursor.row < SCREEN_ROWS) place_cursor(cursor, cursor.row);
@@ -268,10 +269,11 @@ void Presenter::compose_changes(const Screen& screen, const Cursor& cursor, bool
         for (int r = 0; r < SCREEN_ROWS; ++r) {
             changed[r] = (bar_moved && (r == video_bar.row || r == bar_composed_.row)) ||
                          std::memcmp(screen[r], composed_cells_[r], sizeof screen[r]) != 0;
-            if (changed[r]) compose_row(screen, r, r, SCREEN_COLS);
+            if (!changed[r]) continue;
+            compose_row(screen, r, r, SCREEN_COLS);
+            std::memcpy(composed_cells_[r], screen[r], sizeof screen[r]);
         }
     }
-    std::memcpy(composed_cells_, screen, sizeof composed_cells_);
     note_composed_ = note_;
     bar_composed_ = video_bar;
     composed_ = true;

@@ -278,7 +278,7 @@ bool Terminal::read_input() {
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) hang_up();
     if (n < 0) return false;
     last_read_ms_ = now_ms();
-    decoder_.feed(buf, static_cast<size_t>(n), now_ms());
+    decoder_.feed(buf, static_cast<size_t>(n), last_read_ms_);
     take_replies();
     return true;
 }
@@ -356,11 +356,9 @@ int Terminal::next_key() {
     // held-down or pasted run of keys redraws once, not once per key. Keys
     // typed within the millisecond of the last read wait for the next poll.
     if (now_ms() != last_read_ms_) read_pending();
-    if (auto k = take_key()) return *k;
-    present();
     for (;;) {
         if (auto k = take_key()) return *k;
-        present();  // a note set or cleared, a resume
+        present();  // once a wait: the frame, a note set or cleared, a resume
         pollfd fds[2] = {{tty.in, POLLIN, 0}, {tty.wake_r, POLLIN, 0}};
         int n = ::poll(fds, 2, key_timeout(-1));
         if (n < 0 && errno != EINTR) hang_up();

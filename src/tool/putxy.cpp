@@ -1,5 +1,10 @@
 #include "tool/putxy.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
 #include "platform/console.h"
 #include "platform/video.h"
 #include "tool/box.h"
@@ -29,9 +34,23 @@ int start_offset(int x, int y) {
     return (y - 1) * platform::SCREEN_COLS + (x - 1);
 }
 
-// The one loop behind putxy and putxyvar; args is null for putxy.
+// The characters that mean something in a marked text: its end and the
+// braces, and where arguments are put in, the at sign.
+using Marks = std::array<bool, 256>;
+constexpr Marks marks_of(bool at) {
+    Marks m{};
+    m['\0'] = m['{'] = m['}'] = true;
+    m['@'] = at;
+    return m;
+}
+constexpr Marks MARKS = marks_of(false), MARKS_AND_AT = marks_of(true);
+
+// The one loop behind putxy and putxyvar; args is null for putxy. The text
+// runs on from row to row and stops at the screen's last cell.
 void put_marked(const char* s, int x, int y, const std::span<const char* const>* args) {
-    int off = start_offset(x, y);
+    const int off = start_offset(x, y);
+    if (off < 0 || off >= CELLS) return;  // nothing is written outside the screen
+    int row = off / platform::SCREEN_COLS, col = off % platform::SCREEN_COLS;
     bool hl = false;
     const char* p = s;
     const char* resume = nullptr;
@@ -51,11 +70,28 @@ void put_marked(const char* s, int x, int y, const std::span<const char* const>*
             ++p;
         }
         if (*p == '\0') return;
-        if (off < 0 || off >= CELLS) return;  // nothing is written outside the screen
-        platform::Cell& c = cell_at(off);
-        c.ch = static_cast<uint8_t>(*p++);
-        if (hl) c.attr = static_cast<uint8_t>(highlight_of(c.attr));
-        ++off;
+        // The first character after the marks is shown whatever it is (a
+        // second brace); the run goes on to the next that means something.
+        const Marks& marks = args && !resume ? MARKS_AND_AT : MARKS;
+        const char* end = p + 1;
+        while (!marks[static_cast<uint8_t>(*end)]) ++end;  // the text ends in a mark
+        while (p < end) {
+            platform::Cell* line = video[row] + col;
+            const int n = static_cast<int>(std::min<std::ptrdiff_t>(end - p, platform::SCREEN_COLS - col));
+            if (hl) {
+                for (int k = 0; k < n; ++k) {
+                    line[k].ch = static_cast<uint8_t>(p[k]);
+                    line[k].attr = static_cast<uint8_t>(highlight_of(line[k].attr));
+                }
+            } else {
+                for (int k = 0; k < n; ++k) line[k].ch = static_cast<uint8_t>(p[k]);
+            }
+            p += n;
+            col += n;
+            if (col < platform::SCREEN_COLS) continue;
+            col = 0;  // on into the next row
+            if (++row == platform::SCREEN_ROWS) return;
+        }
         if (resume && *p == '\0') {
             p = resume;
             resume = nullptr;

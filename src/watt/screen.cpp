@@ -1,7 +1,9 @@
 #include "watt/screen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "dialogs/filename.h"
 #include "platform/console.h"
@@ -91,11 +93,25 @@ const char* left_head(int row) {
         buf[0] = '\0';
         return buf;
     }
+    // The unit word in place of the label's %s; copied, not formatted, as
+    // the first column's cells ask for it on every cursor move.
+    const std::string_view label = ROWS[row].label;
     const char* word = unit_word(row);
-    if (word)
-        std::snprintf(buf, sizeof buf, ROWS[row].label, word);
-    else
-        std::snprintf(buf, sizeof buf, "%s", ROWS[row].label);
+    const size_t at = word ? label.find("%s") : std::string_view::npos;
+    size_t n = 0;
+    auto add = [&](std::string_view part) {
+        size_t k = std::min(part.size(), sizeof buf - 1 - n);
+        std::memcpy(buf + n, part.data(), k);
+        n += k;
+    };
+    if (at == std::string_view::npos) {
+        add(label);
+    } else {
+        add(label.substr(0, at));
+        add(word);
+        add(label.substr(at + 2));
+    }
+    buf[n] = '\0';
     return buf;
 }
 
@@ -110,7 +126,11 @@ const char* cell(int row, int c) {
     double v = k.vars[row];
     if (v == BLANK || v == NOT_USED) return TEN_BLANKS;
     if (row == ROW_LABEL) {
-        std::snprintf(buf, sizeof buf, "%-10.12s", k.desc);
+        // At most 12 characters, blanks to 10.
+        const size_t n = strnlen(k.desc, 12);
+        std::memcpy(buf, k.desc, n);
+        if (n < 10) std::memset(buf + n, ' ', 10 - n);
+        buf[std::max<size_t>(n, 10)] = '\0';
         // A control byte from a file shows as a blank, here and in print.
         for (char* p = buf; *p; ++p)
             if (tool::is_control(*p)) *p = ' ';
@@ -233,7 +253,9 @@ void clear_msg() {
 void put_msg_args(const char* format, std::initializer_list<const char*> args) {
     clear_msg();
     char cut[platform::SCREEN_COLS + 1];
-    std::snprintf(cut, sizeof cut, "%s", format);
+    const size_t n = strnlen(format, platform::SCREEN_COLS);
+    std::memcpy(cut, format, n);
+    cut[n] = '\0';
     putxyvar(cut, 1, 24, args);
 }
 

@@ -81,22 +81,12 @@ bool get_heater(tool::ByteReader& r, size_t size, heater_settings& h) {
 
 wat_contents live_wat() {
     wat_contents c;
-    c.ws = sheet;
-    c.units = units;
-    c.printset = dialogs::printset;
-    c.disk = dialogs::diskset;
-    c.file = dialogs::fileset;
-    c.heater = heater;
+    each_live_part(c, [](auto& part, const auto& live) { part = live; });
     return c;
 }
 
 void commit_wat(const wat_contents& c) {
-    sheet = c.ws;
-    units = c.units;
-    dialogs::printset = c.printset;
-    dialogs::diskset = c.disk;
-    dialogs::fileset = c.file;
-    heater = c.heater;
+    each_live_part(c, [](const auto& part, auto& live) { live = part; });
 }
 
 std::string encode_wat(const wat_contents& c) {

@@ -32,6 +32,18 @@ struct wat_contents {
     heater_settings heater;
 };
 
+// Calls f(part, live) for each part of c beside the program's own object it
+// is taken from and put back to.
+template <class Contents, class F>
+void each_live_part(Contents& c, F&& f) {
+    f(c.ws, sheet);
+    f(c.units, units);
+    f(c.printset, dialogs::printset);
+    f(c.disk, dialogs::diskset);
+    f(c.file, dialogs::fileset);
+    f(c.heater, heater);
+}
+
 wat_contents live_wat();
 void commit_wat(const wat_contents& c);
 

@@ -10,11 +10,15 @@ public:
     worksheet_mark();  // takes the mark
     // True when a save now would store something else.
     bool altered() const;
+    // Whether every part a save reads is, byte for byte, as it was marked:
+    // then nothing is altered, told without serialising anything.
+    bool untouched() const;
 
 private:
-    // The contents themselves: a command that stored nothing (a cursor
-    // move) is told by one comparison of their bytes, whatever the number of
-    // columns; only where they differ are the two saves compared.
+    // Byte copies of the parts (the worksheet's columns in use), each
+    // compared with its live object alone: a command that stored nothing (a
+    // cursor move) is told by one comparison of their bytes; only where they
+    // differ are the two saves compared.
     wat_contents before_;
 };
 

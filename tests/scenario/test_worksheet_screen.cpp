@@ -193,3 +193,41 @@ TEST_F(WattScreen, ALongTextKeepsItsFirstCharactersWhenTheWorksheetScrolls) {
     EXPECT_EQ(watt::firstcol, 0);
     EXPECT_EQ(text(32, 21, 12), "(-1234567.5)");
 }
+
+// A row label names the unit in use in place of its mark; a description
+// shows up to 12 characters, blanks to fill 10, a control byte as a blank.
+TEST_F(WattScreen, RowLabelsAndDescriptionsAsTheCellsShowThem) {
+    watt::initvar();
+    struct Label {
+        int row;
+        int16_t* unit;
+        int16_t choice;
+        const char* shown;
+    };
+    const Label labels[] = {
+        {watt::ROW_AMB, &watt::tempunit, 1, "Ambient temp, °C:"_cp},
+        {watt::ROW_SAREA, &watt::dimunit, 2, "Surf. area, sq cm:"},
+        {watt::ROW_CHARLEN, &watt::dimunit, 0, "Char. length, ft:"},
+        {watt::ROW_AIRVEL, &watt::velunit, 2, "Air veloc, miles/hr:"},
+        {watt::ROW_MASS, &watt::massunit, 1, "Mass, kg:"},
+        {watt::ROW_TIME, &watt::timeunit, 0, "Warmup time, sec:"},
+        {watt::ROW_LABEL, nullptr, 0, "Description:"},
+        {watt::ROW_LATHT, nullptr, 0, "Latent heat, BTU/lb:"},
+        {-1, nullptr, 0, ""},
+        {watt::NROWS, nullptr, 0, ""},
+    };
+    for (const Label& l : labels) {
+        if (l.unit) *l.unit = l.choice;
+        EXPECT_EQ(std::string(watt::left_head(l.row)), l.shown) << l.shown;
+    }
+
+    const std::pair<const char*, const char*> descs[] = {
+        {"Oven", "Oven      "},         {"ABCDEFGHIJ", "ABCDEFGHIJ"}, {"ABCDEFGHIJKL", "ABCDEFGHIJKL"},
+        {"", "          "},             {"A\tB", "A B       "},
+    };
+    watt::column[0].vars[watt::ROW_LABEL] = 0;
+    for (const auto& [desc, shown] : descs) {
+        std::strcpy(watt::column[0].desc, desc);
+        EXPECT_EQ(std::string(watt::cell(watt::ROW_LABEL, 0)), shown) << desc;
+    }
+}

@@ -87,6 +87,13 @@ TEST_F(Putxy, OriginZeroWritesAtTheCursorAndNothingClips) {
     putxy("ABCDEF", 78, 2);
     EXPECT_EQ(text(78, 2, 3), "ABC");
     EXPECT_EQ(text(1, 3, 3), "DEF");
+    // The screen's last cell ends it, highlighted to there.
+    dots(1, MAIN);
+    dots(25, MAIN);
+    putxy("{ABC", 79, 25);
+    EXPECT_EQ(text(78, 25, 3), ".AB");
+    EXPECT_EQ(mask(79, 25, 2, MAIN, MAINHI), "HH");
+    EXPECT_EQ(text(1, 1, 2), "..");
     // The cursor is not moved by either.
     EXPECT_EQ(conio::wherex(), 7);
     EXPECT_EQ(conio::wherey(), 9);

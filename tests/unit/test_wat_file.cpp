@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
+#include <new>
 #include <string>
 
 #include "watt/wat_file.h"
@@ -316,4 +318,56 @@ TEST(WatFile, TheSampleWorksheetsRead) {
         EXPECT_NEAR(c.ws.totalheat, s.total, 0.05) << s.file;
         EXPECT_STREQ(c.file.path, ".");  // opened anywhere, saved where it is used
     }
+}
+
+namespace {
+
+// Fills a stretch of the stack below the caller with one byte.
+[[gnu::noinline]] void scribble_stack(unsigned char b) {
+    volatile unsigned char junk[32768];
+    for (auto& j : junk) j = b;
+}
+
+}  // namespace
+
+// A command that stored nothing is told so by the bytes of the parts a save
+// reads, whatever lies between them: a mark made in memory full of one
+// pattern and looked at over a stack full of another is untouched, with
+// nothing serialised. A change is seen, and put back it is gone again.
+TEST(WorksheetMark, ToldByThePartsOwnBytes) {
+    const wat_contents kept = live_wat();
+    commit_wat(sample());
+    alignas(worksheet_mark) unsigned char room[sizeof(worksheet_mark)];
+    std::memset(room, 0xA5, sizeof room);
+    const worksheet_mark* mark = new (room) worksheet_mark;
+    scribble_stack(0x5A);
+    EXPECT_TRUE(mark->untouched());
+    EXPECT_FALSE(mark->altered());
+
+    struct Case {
+        const char* what;
+        std::function<void(bool)> set;  // true: changed, false: as marked
+        bool altered;  // and so not untouched
+    };
+    const char past = sheet.column[7].desc[0];
+    const double last = sheet.column[4].vars[ROW_AMB];
+    const Case cases[] = {
+        {"a value", [](bool on) { sheet.column[0].vars[ROW_AMB] = on ? 99 : 10; }, true},
+        {"a column past the count", [&](bool on) { sheet.column[7].desc[0] = on ? 'X' : past; }, false},
+        {"the units", [](bool on) { units.tempunit = on ? 0 : 1; }, true},
+        {"the printer settings", [](bool on) { dialogs::printset.chars = on ? 80 : 132; }, true},
+        {"the worksheet's path", [](bool on) { dialogs::fileset.path[1] = on ? 'x' : 'h'; }, true},
+        {"the last column in use", [&](bool on) { sheet.column[4].vars[ROW_AMB] = on ? -1 : last; }, true},
+        {"the count", [](bool on) { sheet.ncol = on ? 6 : 5; }, true},
+    };
+    for (const Case& c : cases) {
+        c.set(true);
+        EXPECT_EQ(mark->untouched(), !c.altered) << c.what;
+        EXPECT_EQ(mark->altered(), c.altered) << c.what;
+        c.set(false);
+        scribble_stack(0xC3);
+        EXPECT_TRUE(mark->untouched()) << c.what;
+        EXPECT_FALSE(mark->altered()) << c.what;
+    }
+    commit_wat(kept);
 }
