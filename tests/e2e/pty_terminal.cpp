@@ -134,6 +134,23 @@ void PtyTerminal::hang_up() {
     master_ = -1;
 }
 
+namespace {
+
+// How many bytes at the end of s begin a UTF-8 character that is not all
+// there yet; 0 when the last character is whole (or is no UTF-8 at all).
+size_t cut_utf8_tail(const std::string& s) {
+    for (size_t i = 1; i <= 3 && i <= s.size(); ++i) {
+        const auto b = static_cast<unsigned char>(s[s.size() - i]);
+        if ((b & 0xC0) == 0x80) continue;  // a continuation byte
+        if (b < 0xC2 || b > 0xF4) return 0;
+        const size_t length = b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : 2;
+        return i < length ? i : 0;
+    }
+    return 0;
+}
+
+}  // namespace
+
 bool PtyTerminal::pump(int timeout_ms) {
     if (master_ < 0) {  // nothing more to read; just let the time pass
         poll(nullptr, 0, timeout_ms);
@@ -148,7 +165,12 @@ bool PtyTerminal::pump(int timeout_ms) {
     if (n <= 0) return false;
     size_t from = output_.size() > 32 ? output_.size() - 32 : 0;
     output_.append(buf, static_cast<size_t>(n));
-    vterm_input_write(vt_, buf, static_cast<size_t>(n));
+    // libvterm decodes a character cut between two writes as two bad ones,
+    // so the cut start waits for the rest.
+    std::string bytes = held_ + std::string(buf, static_cast<size_t>(n));
+    const size_t held = cut_utf8_tail(bytes);
+    held_ = bytes.substr(bytes.size() - held);
+    vterm_input_write(vt_, bytes.data(), bytes.size() - held);
     answer(from);
     return true;
 }

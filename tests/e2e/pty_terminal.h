@@ -96,5 +96,6 @@ private:
     bool honour_size_ = false, answer_palette_ = false, answer_size_ = false, answer_identity_ = false;
     std::pair<std::string, std::string> identity_;
     std::string output_;
+    std::string held_;  // the start of a UTF-8 character the last read cut
     size_t size_answered_ = 0, palette_answered_ = 0, report_answered_ = 0, identity_answered_ = 0;  // the end of the last request answered
 };

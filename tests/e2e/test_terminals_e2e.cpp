@@ -31,6 +31,15 @@ void start_watt(PtyTerminal& term, const Env& env = {"TERM=xterm-256color", "COL
     term.drain(std::chrono::milliseconds(100));
 }
 
+// The harness itself: a character that reaches it in two reads is still
+// one character on its screen (libvterm alone makes two bad ones of it).
+TEST(Harness, ACharacterCutBetweenReadsIsOneCharacter) {
+    PtyTerminal t{80, 25};
+    t.spawn("/bin/sh", {"-c", "printf 'a\\342\\226'; sleep 0.3; printf '\\221b'; exec sleep 5"}, {"LANG=C.UTF-8"});
+    ASSERT_TRUE(t.wait_for_text("b")) << t.screen_text();
+    EXPECT_EQ(t.screen_text().substr(0, 5), "a\u2591b") << t.screen_text();
+}
+
 TEST(Locale, LangCSendsNoUtf8AndDrawsLinesWithDecGraphics) {
     PtyTerminal term(80, 25, false);
     start_watt(term, {"TERM=xterm", "LANG=C"});
