@@ -233,16 +233,33 @@ int Presenter::put_run(int row, const Out* line, Out* old, int c, int last, bool
 // Screen row v as terminal row r, the cells from notice_col on blank.
 void Presenter::compose_row(const Screen& screen, int v, int r, int notice_col) {
     const Bar& bar = video_bar;
-    for (int c = 0; c < SCREEN_COLS; ++c) {
-        Cell cell = screen[v][c];
+    const Cell* cells = screen[v];
+    Out* line = frame_[r];
+    auto marked = [&](int c) {
+        Cell cell = cells[c];
         bool on_bar = v == bar.row && c >= bar.col && c < bar.col + bar.len && cell.attr == bar.attr;
         // Shading looks much the same in reverse video (the DEC set's is
         // a checkerboard): a bar marked by reverse alone would not show
         // on it, so the bar goes over it blank.
         bool shade = cell.ch >= 0xB0 && cell.ch <= 0xB2;
-        frame_[r][c] = Out{c >= notice_col || (on_bar && mono_ && shade) ? uint8_t{' '} : cell.ch,
-                           static_cast<uint16_t>(cell.attr + (on_bar ? 256 : 0))};
+        line[c] = Out{c >= notice_col || (on_bar && mono_ && shade) ? uint8_t{' '} : cell.ch,
+                      static_cast<uint16_t>(cell.attr + (on_bar ? 256 : 0))};
+    };
+    auto plain = [&](int from, int to) {
+        for (int c = from; c < to; ++c) line[c] = Out{cells[c].ch, cells[c].attr};
+    };
+    // Most cells are neither on the bar nor under the notice: copied as
+    // they stand, without the tests.
+    const int end = std::clamp(notice_col, 0, SCREEN_COLS);
+    int lo = end, hi = end;
+    if (v == bar.row && bar.len > 0) {
+        lo = std::clamp(bar.col, 0, end);
+        hi = std::clamp(bar.col + bar.len, lo, end);
     }
+    plain(0, lo);
+    for (int c = lo; c < hi; ++c) marked(c);
+    plain(hi, end);
+    for (int c = end; c < SCREEN_COLS; ++c) marked(c);
 }
 
 // The cursor, on the screen row shown as terminal row r. The toolkit parks
@@ -266,9 +283,16 @@ void Presenter::compose_changes(const Screen& screen, const Cursor& cursor, bool
         cursor_ = Cursor{0, 0, false};
         if (cursor.row >= 0 && cursor.row < SCREEN_ROWS) place_cursor(cursor, cursor.row);
         const bool bar_moved = !(video_bar == bar_composed_);
+        // A key changes a row or two: blocks of rows are compared first, and
+        // only a block that differs row by row.
+        constexpr int BLOCK = 5;
+        static_assert(SCREEN_ROWS % BLOCK == 0);
+        bool block_same = false;
         for (int r = 0; r < SCREEN_ROWS; ++r) {
+            if (r % BLOCK == 0)
+                block_same = std::memcmp(screen[r], composed_cells_[r], sizeof screen[r] * BLOCK) == 0;
             changed[r] = (bar_moved && (r == video_bar.row || r == bar_composed_.row)) ||
-                         std::memcmp(screen[r], composed_cells_[r], sizeof screen[r]) != 0;
+                         (!block_same && std::memcmp(screen[r], composed_cells_[r], sizeof screen[r]) != 0);
             if (!changed[r]) continue;
             compose_row(screen, r, r, SCREEN_COLS);
             std::memcpy(composed_cells_[r], screen[r], sizeof screen[r]);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/console.h"
 #include "platform/video.h"
@@ -105,6 +106,30 @@ void put_marked(const char* s, int x, int y, const std::span<const char* const>*
 void putxy(const char* s, int x, int y) { put_marked(s, x, y, nullptr); }
 
 void putxyvar(const char* s, int x, int y, std::span<const char* const> args) { put_marked(s, x, y, &args); }
+
+void putrun(char ch, int n, int x, int y) {
+    if (y < 1 || y > platform::SCREEN_ROWS || x < 1 || x > platform::SCREEN_COLS || n <= 0) return;
+    platform::Cell* line = video[y - 1] + (x - 1);
+    const int len = std::min(n, platform::SCREEN_COLS - (x - 1));
+    // Four cells a word: the message line is cleared twice on every key.
+    static_assert(sizeof(platform::Cell) == 2);
+    platform::Cell keep_cells[4], put_cells[4];
+    for (int k = 0; k < 4; ++k) {
+        keep_cells[k] = platform::Cell{0, 0xFF};
+        put_cells[k] = platform::Cell{static_cast<uint8_t>(ch), 0};
+    }
+    uint64_t keep = 0, put = 0;
+    std::memcpy(&keep, keep_cells, sizeof keep);
+    std::memcpy(&put, put_cells, sizeof put);
+    int k = 0;
+    for (; k + 4 <= len; k += 4) {
+        uint64_t w = 0;
+        std::memcpy(&w, line + k, sizeof w);
+        w = (w & keep) | put;
+        std::memcpy(static_cast<void*>(line + k), &w, sizeof w);
+    }
+    for (; k < len; ++k) line[k].ch = static_cast<uint8_t>(ch);
+}
 
 void putwindow_args(const char* s, std::span<const char* const> args) {
     if (nwind == 0) return;
