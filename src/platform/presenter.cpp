@@ -311,27 +311,24 @@ void Presenter::compose_changes(const Screen& screen, const Cursor& cursor, Cols
     } else {
         cursor_ = Cursor{0, 0, false};
         if (cursor.row >= 0 && cursor.row < SCREEN_ROWS) place_cursor(cursor, cursor.row);
-        const bool bar_moved = !(video_bar == bar_composed_);
         // A key changes a row or two: blocks of rows are compared first, and
         // only a block that differs row by row.
         constexpr int BLOCK = 5;
         static_assert(SCREEN_ROWS % BLOCK == 0);
-        bool block_same = false;
-        for (int r = 0; r < SCREEN_ROWS; ++r) {
-            if (r % BLOCK == 0)
-                block_same = std::memcmp(screen[r], composed_cells_[r], sizeof screen[r] * BLOCK) == 0;
-            Cols& cols = changed[r];
-            cols = {};
-            if (!block_same && std::memcmp(screen[r], composed_cells_[r], sizeof screen[r]) != 0) {
-                cols = changed_cells(screen[r], composed_cells_[r]);
+        std::fill(std::begin(changed), std::end(changed), Cols{});
+        for (int b = 0; b < SCREEN_ROWS; b += BLOCK) {
+            if (std::memcmp(screen[b], composed_cells_[b], sizeof screen[b] * BLOCK) == 0) continue;
+            for (int r = b; r < b + BLOCK; ++r) {
+                if (std::memcmp(screen[r], composed_cells_[r], sizeof screen[r]) == 0) continue;
+                changed[r] = changed_cells(screen[r], composed_cells_[r]);
                 std::memcpy(composed_cells_[r], screen[r], sizeof screen[r]);
             }
-            if (bar_moved) {
-                if (r == video_bar.row) cols = cols.with(bar_cols(video_bar));
-                if (r == bar_composed_.row) cols = cols.with(bar_cols(bar_composed_));
-            }
-            if (!cols.empty()) compose_row(screen, r, r, SCREEN_COLS, cols);
         }
+        if (!(video_bar == bar_composed_))
+            for (const Bar* bar : {&video_bar, &bar_composed_})
+                if (bar->row >= 0 && bar->row < SCREEN_ROWS) changed[bar->row] = changed[bar->row].with(bar_cols(*bar));
+        for (int r = 0; r < SCREEN_ROWS; ++r)
+            if (!changed[r].empty()) compose_row(screen, r, r, SCREEN_COLS, changed[r]);
     }
     note_composed_ = note_;
     bar_composed_ = video_bar;
