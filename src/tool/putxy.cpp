@@ -1,7 +1,6 @@
 #include "tool/putxy.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -35,17 +34,6 @@ int start_offset(int x, int y) {
     return (y - 1) * platform::SCREEN_COLS + (x - 1);
 }
 
-// The characters that mean something in a marked text: its end and the
-// braces, and where arguments are put in, the at sign.
-using Marks = std::array<bool, 256>;
-constexpr Marks marks_of(bool at) {
-    Marks m{};
-    m['\0'] = m['{'] = m['}'] = true;
-    m['@'] = at;
-    return m;
-}
-constexpr Marks MARKS = marks_of(false), MARKS_AND_AT = marks_of(true);
-
 // The one loop behind putxy and putxyvar; args is null for putxy. The text
 // runs on from row to row and stops at the screen's last cell.
 void put_marked(const char* s, int x, int y, const std::span<const char* const>* args) {
@@ -72,10 +60,10 @@ void put_marked(const char* s, int x, int y, const std::span<const char* const>*
         }
         if (*p == '\0') return;
         // The first character after the marks is shown whatever it is (a
-        // second brace); the run goes on to the next that means something.
-        const Marks& marks = args && !resume ? MARKS_AND_AT : MARKS;
+        // second brace); the run goes on to the next that means something:
+        // a brace, where arguments are put in an at sign, or the text's end.
         const char* end = p + 1;
-        while (!marks[static_cast<uint8_t>(*end)]) ++end;  // the text ends in a mark
+        end += std::strcspn(end, args && !resume ? "{}@" : "{}");
         while (p < end) {
             platform::Cell* line = video[row] + col;
             const int n = static_cast<int>(std::min<std::ptrdiff_t>(end - p, platform::SCREEN_COLS - col));
