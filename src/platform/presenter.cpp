@@ -36,6 +36,32 @@ void add_cup(std::string& s, int row, int col) {
 
 const SgrParts reset_parts{};  // after SGR 0
 
+// The cells of a bar, clamped to its row.
+Presenter::Cols bar_cols(const Bar& bar) {
+    if (bar.len <= 0) return {};
+    const int lo = std::clamp(bar.col, 0, SCREEN_COLS);
+    return {lo, std::clamp(bar.col + bar.len, lo, SCREEN_COLS)};
+}
+
+// From the first to one past the last cell in which two rows differ, four
+// cells a word.
+Presenter::Cols changed_cells(const Cell* a, const Cell* b) {
+    constexpr int PER_WORD = sizeof(uint64_t) / sizeof(Cell);
+    static_assert(SCREEN_COLS % PER_WORD == 0);
+    auto word = [](const Cell* row, int w) {
+        uint64_t v = 0;
+        std::memcpy(&v, row + w * PER_WORD, sizeof v);
+        return v;
+    };
+    int lo = 0, hi = SCREEN_COLS / PER_WORD;
+    while (lo < hi && word(a, lo) == word(b, lo)) ++lo;
+    while (hi > lo && word(a, hi - 1) == word(b, hi - 1)) --hi;
+    Presenter::Cols cols{lo * PER_WORD, hi * PER_WORD};
+    while (cols.lo < cols.hi && a[cols.lo] == b[cols.lo]) ++cols.lo;
+    while (cols.hi > cols.lo && a[cols.hi - 1] == b[cols.hi - 1]) --cols.hi;
+    return cols;
+}
+
 }  // namespace
 
 Presenter::Presenter(ColorMode mode, Charset cs, PresenterCaps caps)
@@ -230,19 +256,37 @@ int Presenter::put_run(int row, const Out* line, Out* old, int c, int last, bool
     return end;
 }
 
-// Screen row v as terminal row r, the cells from notice_col on blank.
-void Presenter::compose_row(const Screen& screen, int v, int r, int notice_col) {
+// Screen row v as terminal row r, the cells from notice_col on blank; only
+// the columns of cols.
+void Presenter::compose_row(const Screen& screen, int v, int r, int notice_col, Cols cols) {
     const Bar& bar = video_bar;
-    for (int c = 0; c < SCREEN_COLS; ++c) {
-        Cell cell = screen[v][c];
+    const Cell* cells = screen[v];
+    Out* line = frame_[r];
+    auto marked = [&](int c) {
+        Cell cell = cells[c];
         bool on_bar = v == bar.row && c >= bar.col && c < bar.col + bar.len && cell.attr == bar.attr;
         // Shading looks much the same in reverse video (the DEC set's is
         // a checkerboard): a bar marked by reverse alone would not show
         // on it, so the bar goes over it blank.
         bool shade = cell.ch >= 0xB0 && cell.ch <= 0xB2;
-        frame_[r][c] = Out{c >= notice_col || (on_bar && mono_ && shade) ? uint8_t{' '} : cell.ch,
-                           static_cast<uint16_t>(cell.attr + (on_bar ? 256 : 0))};
+        line[c] = Out{c >= notice_col || (on_bar && mono_ && shade) ? uint8_t{' '} : cell.ch,
+                      static_cast<uint16_t>(cell.attr + (on_bar ? 256 : 0))};
+    };
+    auto plain = [&](int from, int to) {
+        for (int c = std::max(from, cols.lo); c < std::min(to, cols.hi); ++c) line[c] = Out{cells[c].ch, cells[c].attr};
+    };
+    // Most cells are neither on the bar nor under the notice: copied as
+    // they stand, without the tests.
+    const int end = std::clamp(notice_col, 0, SCREEN_COLS);
+    int lo = end, hi = end;
+    if (v == bar.row && bar.len > 0) {
+        lo = std::clamp(bar.col, 0, end);
+        hi = std::clamp(bar.col + bar.len, lo, end);
     }
+    plain(0, lo);
+    for (int c = std::max(lo, cols.lo); c < std::min(hi, cols.hi); ++c) marked(c);
+    plain(hi, end);
+    for (int c = std::max(end, cols.lo); c < cols.hi; ++c) marked(c);
 }
 
 // The cursor, on the screen row shown as terminal row r. The toolkit parks
@@ -253,26 +297,38 @@ void Presenter::place_cursor(const Cursor& cursor, int r) {
         cursor_ = Cursor{cursor.col, r, true};
 }
 
-// Which rows need composing and comparing: on a whole screen without a
-// note only those whose cells changed since the last frame, and the rows the
-// bar left and came to; else all.
-void Presenter::compose_changes(const Screen& screen, const Cursor& cursor, bool (&changed)[SCREEN_ROWS]) {
+// Which columns of each row need composing and comparing: on a whole
+// screen without a note only those from the first to the last cell changed
+// since the last frame, and the cells the bar left and came to; else all.
+// The terminal already shows the rest of a row: every update leaves each
+// cell shown alike its frame.
+void Presenter::compose_changes(const Screen& screen, const Cursor& cursor, Cols (&changed)[SCREEN_ROWS]) {
     const bool quick = valid_ && composed_ && rows_ == SCREEN_ROWS && note_.empty() && note_composed_.empty();
     if (!quick) {
         compose(screen, cursor);
-        std::fill(std::begin(changed), std::end(changed), true);
+        std::fill(std::begin(changed), std::end(changed), Cols{0, SCREEN_COLS});
         std::memcpy(composed_cells_, screen, sizeof composed_cells_);
     } else {
         cursor_ = Cursor{0, 0, false};
         if (cursor.row >= 0 && cursor.row < SCREEN_ROWS) place_cursor(cursor, cursor.row);
-        const bool bar_moved = !(video_bar == bar_composed_);
-        for (int r = 0; r < SCREEN_ROWS; ++r) {
-            changed[r] = (bar_moved && (r == video_bar.row || r == bar_composed_.row)) ||
-                         std::memcmp(screen[r], composed_cells_[r], sizeof screen[r]) != 0;
-            if (!changed[r]) continue;
-            compose_row(screen, r, r, SCREEN_COLS);
-            std::memcpy(composed_cells_[r], screen[r], sizeof screen[r]);
+        // A key changes a row or two: blocks of rows are compared first, and
+        // only a block that differs row by row.
+        constexpr int BLOCK = 5;
+        static_assert(SCREEN_ROWS % BLOCK == 0);
+        std::fill(std::begin(changed), std::end(changed), Cols{});
+        for (int b = 0; b < SCREEN_ROWS; b += BLOCK) {
+            if (std::memcmp(screen[b], composed_cells_[b], sizeof screen[b] * BLOCK) == 0) continue;
+            for (int r = b; r < b + BLOCK; ++r) {
+                if (std::memcmp(screen[r], composed_cells_[r], sizeof screen[r]) == 0) continue;
+                changed[r] = changed_cells(screen[r], composed_cells_[r]);
+                std::memcpy(composed_cells_[r], screen[r], sizeof screen[r]);
+            }
         }
+        if (!(video_bar == bar_composed_))
+            for (const Bar* bar : {&video_bar, &bar_composed_})
+                if (bar->row >= 0 && bar->row < SCREEN_ROWS) changed[bar->row] = changed[bar->row].with(bar_cols(*bar));
+        for (int r = 0; r < SCREEN_ROWS; ++r)
+            if (!changed[r].empty()) compose_row(screen, r, r, SCREEN_COLS, changed[r]);
     }
     note_composed_ = note_;
     bar_composed_ = video_bar;
@@ -338,7 +394,7 @@ int Presenter::dominant_ground() const {
 }
 
 const std::string& Presenter::update(const Screen& screen, const Cursor& cursor) {
-    bool changed[SCREEN_ROWS];
+    Cols changed[SCREEN_ROWS];
     compose_changes(screen, cursor, changed);
     out_.clear();
     const bool fresh = !valid_;
@@ -368,12 +424,12 @@ const std::string& Presenter::update(const Screen& screen, const Cursor& cursor)
         title_shown_ = title_;
     }
     for (int r = 0; r < rows_; ++r) {
-        if (!changed[r]) continue;  // shown as it stands
+        if (changed[r].empty()) continue;  // shown as it stands
         const Out* line = frame_[r];
         Out* old = shown_[r];
-        int last = SCREEN_COLS - 1;
-        while (!full && last >= 0 && alike(line[last], old[last])) --last;
-        for (int c = 0; c <= last;) {
+        int last = changed[r].hi - 1;
+        while (!full && last >= changed[r].lo && alike(line[last], old[last])) --last;
+        for (int c = changed[r].lo; c <= last;) {
             if (!full && alike(line[c], old[c])) {
                 ++c;
                 continue;

@@ -7,6 +7,7 @@
 // of 24 lines one row is left out and the notice goes to the window title,
 // as short_screen says. Pure: bytes out, no I/O.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -50,6 +51,13 @@ public:
     // Whether a window title has been sent (and wants putting back at exit).
     bool title_sent() const { return !title_shown_.empty(); }
 
+    // Columns lo to hi - 1 of a row, none when lo >= hi.
+    struct Cols {
+        int lo = 0, hi = 0;
+        bool empty() const { return lo >= hi; }
+        Cols with(Cols o) const { return empty() ? o : o.empty() ? *this : Cols{std::min(lo, o.lo), std::max(hi, o.hi)}; }
+    };
+
 private:
     struct Glyph {
         char bytes[4];
@@ -66,9 +74,9 @@ private:
     using Frame = Out[SCREEN_ROWS][SCREEN_COLS];
 
     void compose(const Screen& screen, const Cursor& cursor);
-    void compose_row(const Screen& screen, int v, int r, int notice_col);
+    void compose_row(const Screen& screen, int v, int r, int notice_col, Cols cols = {0, SCREEN_COLS});
     void place_cursor(const Cursor& cursor, int r);
-    void compose_changes(const Screen& screen, const Cursor& cursor, bool (&changed)[SCREEN_ROWS]);
+    void compose_changes(const Screen& screen, const Cursor& cursor, Cols (&changed)[SCREEN_ROWS]);
     void move_to(int row, int col, const Out* line);
     void put(const Out& c);
     void pen_to(int pen);

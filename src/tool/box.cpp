@@ -96,16 +96,17 @@ void putattr(int attr, int x1, int y1, int x2, int y2) {
     if (y1 < 0) y1 = 0;
     if (x2 > SCREEN_COLS - 1) x2 = SCREEN_COLS - 1;
     if (y2 > SCREEN_ROWS - 1) y2 = SCREEN_ROWS - 1;
-    for (int row = y1; row <= y2; ++row)
-        for (int col = x1; col <= x2; ++col) {
-            uint8_t& a = video[row][col].attr;
-            if (attr == BOXREV)
-                a = static_cast<uint8_t>(a == BOXHI ? BOXREVHI : BOXREV);
-            else if (attr == BOX)
-                a = static_cast<uint8_t>(a == BOXREVHI ? BOXHI : BOX);
-            else
-                a = static_cast<uint8_t>(attr);
-        }
+    // The choice is made once, not per cell: the bar is painted on every key.
+    auto each = [&](auto paint) {
+        for (int row = y1; row <= y2; ++row)
+            for (int col = x1; col <= x2; ++col) paint(video[row][col].attr);
+    };
+    if (attr == BOXREV)
+        each([](uint8_t& a) { a = static_cast<uint8_t>(a == BOXHI ? BOXREVHI : BOXREV); });
+    else if (attr == BOX)
+        each([](uint8_t& a) { a = static_cast<uint8_t>(a == BOXREVHI ? BOXHI : BOX); });
+    else
+        each([v = static_cast<uint8_t>(attr)](uint8_t& a) { a = v; });
 }
 
 void scrputbox(int ulr, int ulc, int lrr, int lrc, int style) {

@@ -1,9 +1,9 @@
 #include "tool/putxy.h"
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/console.h"
 #include "platform/video.h"
@@ -34,17 +34,6 @@ int start_offset(int x, int y) {
     return (y - 1) * platform::SCREEN_COLS + (x - 1);
 }
 
-// The characters that mean something in a marked text: its end and the
-// braces, and where arguments are put in, the at sign.
-using Marks = std::array<bool, 256>;
-constexpr Marks marks_of(bool at) {
-    Marks m{};
-    m['\0'] = m['{'] = m['}'] = true;
-    m['@'] = at;
-    return m;
-}
-constexpr Marks MARKS = marks_of(false), MARKS_AND_AT = marks_of(true);
-
 // The one loop behind putxy and putxyvar; args is null for putxy. The text
 // runs on from row to row and stops at the screen's last cell.
 void put_marked(const char* s, int x, int y, const std::span<const char* const>* args) {
@@ -71,10 +60,10 @@ void put_marked(const char* s, int x, int y, const std::span<const char* const>*
         }
         if (*p == '\0') return;
         // The first character after the marks is shown whatever it is (a
-        // second brace); the run goes on to the next that means something.
-        const Marks& marks = args && !resume ? MARKS_AND_AT : MARKS;
+        // second brace); the run goes on to the next that means something:
+        // a brace, where arguments are put in an at sign, or the text's end.
         const char* end = p + 1;
-        while (!marks[static_cast<uint8_t>(*end)]) ++end;  // the text ends in a mark
+        end += std::strcspn(end, args && !resume ? "{}@" : "{}");
         while (p < end) {
             platform::Cell* line = video[row] + col;
             const int n = static_cast<int>(std::min<std::ptrdiff_t>(end - p, platform::SCREEN_COLS - col));
@@ -105,6 +94,30 @@ void put_marked(const char* s, int x, int y, const std::span<const char* const>*
 void putxy(const char* s, int x, int y) { put_marked(s, x, y, nullptr); }
 
 void putxyvar(const char* s, int x, int y, std::span<const char* const> args) { put_marked(s, x, y, &args); }
+
+void putrun(char ch, int n, int x, int y) {
+    if (y < 1 || y > platform::SCREEN_ROWS || x < 1 || x > platform::SCREEN_COLS || n <= 0) return;
+    platform::Cell* line = video[y - 1] + (x - 1);
+    const int len = std::min(n, platform::SCREEN_COLS - (x - 1));
+    // Four cells a word: the message line is cleared twice on every key.
+    static_assert(sizeof(platform::Cell) == 2);
+    platform::Cell keep_cells[4], put_cells[4];
+    for (int k = 0; k < 4; ++k) {
+        keep_cells[k] = platform::Cell{0, 0xFF};
+        put_cells[k] = platform::Cell{static_cast<uint8_t>(ch), 0};
+    }
+    uint64_t keep = 0, put = 0;
+    std::memcpy(&keep, keep_cells, sizeof keep);
+    std::memcpy(&put, put_cells, sizeof put);
+    int k = 0;
+    for (; k + 4 <= len; k += 4) {
+        uint64_t w = 0;
+        std::memcpy(&w, line + k, sizeof w);
+        w = (w & keep) | put;
+        std::memcpy(static_cast<void*>(line + k), &w, sizeof w);
+    }
+    for (; k < len; ++k) line[k].ch = static_cast<uint8_t>(ch);
+}
 
 void putwindow_args(const char* s, std::span<const char* const> args) {
     if (nwind == 0) return;

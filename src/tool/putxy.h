@@ -10,6 +10,10 @@ namespace tool {
 // into cells whose attributes were laid down before.
 void putxy(const char* s, int x, int y);
 
+// Writes n copies of ch from column x, row y (1-based) on, as far as the
+// row's end, into cells whose attributes were laid down before.
+void putrun(char ch, int n, int x, int y);
+
 // As putxy, each "@" replaced by the next argument. A missing argument
 // counts as an empty one.
 void putxyvar(const char* s, int x, int y, std::span<const char* const> args);

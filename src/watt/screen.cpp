@@ -33,9 +33,6 @@ const char* const KEY_BAR =
 const char* const NOTICE = "Kavex Heater Sizer  Version 1.0";
 const char* const SHADED = "░░░░░░░░░░"_cp;
 const char* const TEN_BLANKS = "          ";
-// A whole row.
-const char blank_line[platform::SCREEN_COLS + 1] =
-    "                                                                                ";
 
 struct RowInfo {
     const char* label;
@@ -245,9 +242,9 @@ void remove_cursor(int row, int c) {
 }
 
 void clear_msg() {
-    putxy(blank_line, 1, 24);
-    putxy("                                 ", 1, 25);
-    putxy("        ", 2, 1);
+    putrun(' ', platform::SCREEN_COLS, 1, 24);
+    putrun(' ', 33, 1, 25);
+    putrun(' ', 8, 2, 1);
 }
 
 void put_msg_args(const char* format, std::initializer_list<const char*> args) {

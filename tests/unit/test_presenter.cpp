@@ -459,3 +459,47 @@ TEST(Presenter, MonochromeBarDiffersFromCellsOfItsAttribute) {
     // the bar removed: its cells are written again in the cells' own attribute
     EXPECT_NE(p.update(s, Cursor{21, 4, true}).find("  12.5"), std::string::npos);
 }
+
+// Keys change a few cells and move the bar (which monochrome marks): each
+// frame must show what a whole repaint would, the cells not looked at again
+// included.
+TEST(Presenter, SmallEditsAndAMovingBarShowWhatAWholeRepaintShows) {
+    const uint8_t attrs[] = {0x78, 0x70, 0x07, 0x0F};
+    const PresenterCaps caps{true, true, true};
+    for (ColorMode mode : {ColorMode::mono, ColorMode::truecolor}) {
+        std::mt19937 rng(11);
+        auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+        Presenter p(mode, Charset::utf8, caps);
+        Emulator term(SCREEN_COLS, SCREEN_ROWS, caps);
+        p.set_size(term.cols, term.rows);
+        Screen s;
+        fill(s, ' ', 0x78);
+        for (int frame = 0; frame < 400; ++frame) {
+            if (pick(4)) {
+                int r = pick(SCREEN_ROWS), c = pick(SCREEN_COLS), len = 1 + pick(12);
+                for (int k = 0; k < len && c + k < SCREEN_COLS; ++k)
+                    s[r][c + k] = Cell{static_cast<uint8_t>(pick(3) ? 'a' + pick(26) : 0xB0 + pick(3)), attrs[pick(4)]};
+            }
+            video_bar = pick(4) ? Bar{pick(SCREEN_ROWS), pick(SCREEN_COLS - 5) - 2, 10, attrs[pick(2)]} : Bar{};
+            const Cursor cur{pick(SCREEN_COLS), pick(SCREEN_ROWS), pick(5) != 0};
+            ASSERT_NO_FATAL_FAILURE(term.apply(p.update(s, cur)));
+
+            Presenter fresh(mode, Charset::utf8, caps);
+            Emulator whole(SCREEN_COLS, SCREEN_ROWS, caps);
+            fresh.set_size(whole.cols, whole.rows);
+            ASSERT_NO_FATAL_FAILURE(whole.apply(fresh.update(s, cur)));
+            for (int r = 0; r < SCREEN_ROWS; ++r)
+                for (int c = 0; c < SCREEN_COLS; ++c) {
+                    const size_t i = whole.at(r, c);
+                    ASSERT_TRUE(term.ch[i] == whole.ch[i] &&
+                                model::seen(term.ch[i], term.look[i]) == model::seen(whole.ch[i], whole.look[i]))
+                        << "frame " << frame << " row " << r << " col " << c << " mono " << (mode == ColorMode::mono);
+                }
+            ASSERT_EQ(term.cursor_on, whole.cursor_on) << "frame " << frame;
+            if (whole.cursor_on) {
+                ASSERT_TRUE(term.row == whole.row && term.col == whole.col) << "frame " << frame;
+            }
+        }
+        video_bar = Bar{};
+    }
+}

@@ -63,6 +63,40 @@ TEST_F(Putxy, PlainTextKeepsTheCellsAttributes) {
     EXPECT_EQ(attr(13, 3), MAIN);
 }
 
+TEST_F(Putxy, PutrunFillsWithinItsRowAndKeepsTheAttributes) {
+    struct {
+        int n, x, y;
+        const char* row;  // the row after, dots untouched
+    } cases[] = {
+        {5, 3, 2, "..xxxxx........."},
+        {3, 1, 2, "xxx............."},  // shorter than a word
+        {9, 2, 2, ".xxxxxxxxx......"},  // words and a tail
+        {0, 3, 2, "................"},
+        {-4, 3, 2, "................"},
+        {5, 0, 2, "................"},   // off the screen: nothing
+        {5, 81, 2, "................"},
+        {5, 3, 0, "................"},
+        {5, 3, 26, "................"},
+    };
+    for (const auto& k : cases) {
+        for (int r = 1; r <= 3; ++r) dots(r, MAIN);
+        for (int c = 0; c < 80; ++c) video[1][c].attr = static_cast<uint8_t>(c);
+        putrun('x', k.n, k.x, k.y);
+        EXPECT_EQ(text(1, 2, 16), k.row) << k.n << " at " << k.x << "," << k.y;
+        for (int c = 0; c < 80; ++c) ASSERT_EQ(attr(c + 1, 2), c) << "column " << c + 1;
+        EXPECT_EQ(text(1, 1, 80), std::string(80, '.'));
+        EXPECT_EQ(text(1, 3, 80), std::string(80, '.'));
+    }
+    // To the row's end and no further, from any column.
+    for (int x : {1, 2, 3, 4, 5, 77, 80}) {
+        for (int r = 1; r <= 3; ++r) dots(r, MAIN);
+        putrun(' ', 200, x, 2);
+        EXPECT_EQ(text(1, 2, 80), std::string(static_cast<size_t>(x - 1), '.') + std::string(static_cast<size_t>(81 - x), ' '));
+        EXPECT_EQ(text(1, 3, 80), std::string(80, '.')) << x;
+        EXPECT_EQ(mask(1, 2, 80, MAIN, MAINHI), std::string(80, '.'));
+    }
+}
+
 TEST_F(Putxy, HighlightPartnerIsTheFirstMatchInOrder) {
     auto check = [&](const char* scheme, std::initializer_list<std::pair<int, int>> pairs) {
         int col = 1;
