@@ -49,7 +49,7 @@ double json_number(const std::string& json, const std::string& key, size_t from 
     return at == std::string::npos ? NAN : std::strtod(json.c_str() + at + key.size() + 3, nullptr);
 }
 
-const char ISSUE_POINTS[] = "0,100.000\n100,138.506\n200,175.856\n-100,60.256\n";
+const char PT100_POINTS[] = "0,100.000\n100,138.506\n200,175.856\n-100,60.256\n";
 
 // Points on the IEC 60751 curve of a 100 Ω sensor, to 9 decimals.
 std::string iec_points(std::initializer_list<double> temps) {
@@ -64,8 +64,8 @@ std::string iec_points(std::initializer_list<double> temps) {
 
 }  // namespace
 
-TEST_F(FitBatch, TheIssuesCommandPrintsTheFitAsJson) {
-    BatchResult r = rtd({"--fit", "-", "--format", "json"}, ISSUE_POINTS);
+TEST_F(FitBatch, FourPointsOfAPt100GiveTheFitAsJson) {
+    BatchResult r = rtd({"--fit", "-", "--format", "json"}, PT100_POINTS);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.rfind("{\"model\":\"cvd\",\"R0\":100,\"A\":", 0), 0u) << r.out;
@@ -122,7 +122,7 @@ TEST_F(FitBatch, TheReportAsTextAndAsRecords) {
 
 // Every layout the points may come in gives the same fit.
 TEST_F(FitBatch, PointsAreReadInEveryLayout) {
-    const std::string want = rtd({"--fit", "-", "--format", "csv"}, ISSUE_POINTS).out;
+    const std::string want = rtd({"--fit", "-", "--format", "csv"}, PT100_POINTS).out;
     ASSERT_FALSE(want.empty());
     const char* layouts[] = {
         "t,R\n0,100.000\n100,138.506\n200,175.856\n-100,60.256\n",
@@ -217,16 +217,16 @@ TEST_F(FitBatch, TheFittedCurvesTableIsTheCustomCurvesTable) {
 // The fitted curve is a platinum table: a measured pair is checked against
 // it, and the class columns go on its table, never on the fit's report.
 TEST_F(FitBatch, TheFittedCurveTakesTheClassChecksAndColumns) {
-    BatchResult check = rtd({"--fit", "-", "--check", "100,138.60", "--class", "A"}, ISSUE_POINTS);
+    BatchResult check = rtd({"--fit", "-", "--check", "100,138.60", "--class", "A"}, PT100_POINTS);
     EXPECT_EQ(check.status, 0) << check.err;
     EXPECT_NE(check.out.find("table PX at 100.000"), std::string::npos) << check.out;
-    EXPECT_EQ(rtd({"--fit", "-", "--check", "100,139.00", "--class", "A"}, ISSUE_POINTS).status, 1);
+    EXPECT_EQ(rtd({"--fit", "-", "--check", "100,139.00", "--class", "A"}, PT100_POINTS).status, 1);
     BatchResult cols = rtd({"--fit", "-", "--tolerance", "A", "--from", "0", "--to", "10", "--step", "10",
                             "--format", "csv"},
-                           ISSUE_POINTS);
+                           PT100_POINTS);
     ASSERT_EQ(cols.status, 0) << cols.err;
     EXPECT_NE(cols.out.find("tolerance_C"), std::string::npos) << cols.out;
-    BatchResult report = rtd({"--fit", "-", "--sensitivity"}, ISSUE_POINTS);
+    BatchResult report = rtd({"--fit", "-", "--sensitivity"}, PT100_POINTS);
     EXPECT_EQ(report.status, 2);
     EXPECT_NE(report.err.find("fitted curve's table"), std::string::npos) << report.err;
 }
@@ -260,9 +260,9 @@ TEST_F(FitBatch, TheSavedTableFileOpensWithTheFittedCurve) {
     EXPECT_EQ(r.err, "rtd: " + bad + " is not a table file\n");
 
     // A CVD fit keeps the plain 271 bytes.
-    ASSERT_EQ(rtd({"--fit", "-", "--save-tbl", cal}, ISSUE_POINTS).status, 0);
+    ASSERT_EQ(rtd({"--fit", "-", "--save-tbl", cal}, PT100_POINTS).status, 0);
     EXPECT_EQ(file_text(cal).size(), 271u);
-    r = rtd({"--fit", "-", "--save-tbl", dir + "/no/such/dir/X.TBL"}, ISSUE_POINTS);
+    r = rtd({"--fit", "-", "--save-tbl", dir + "/no/such/dir/X.TBL"}, PT100_POINTS);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("rtd: cannot write " + dir + "/no/such/dir/X.TBL: ", 0), 0u) << r.err;
 }
