@@ -54,9 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     watt::print_to_output(out);
     if (out.text.empty()) std::abort();
 
+    // The figures are numbers wherever the rating is (a total near the
+    // largest double has none with a margin on it).
     if (std::isfinite(watt::totalheat)) {
         const watt::heater_figures f = watt::heater_figures_for(watt::totalheat, watt::heater, {100, 1000});
-        if (!std::isfinite(f.rating) || !std::isfinite(f.line_current) || !std::isfinite(f.element_ohms)) std::abort();
+        if (std::fabs(watt::totalheat) < 1e300 && !std::isfinite(f.rating)) std::abort();
+        if (std::isfinite(f.rating) && (!std::isfinite(f.line_current) || !std::isfinite(f.element_ohms)))
+            std::abort();
     }
     if (std::optional<watt::heatup_problem> p = watt::heatup_problem_of(watt::column, watt::ncol, watt::wuheat)) {
         const watt::heatup_curve curve = watt::heatup(*p, {.samples = 50});

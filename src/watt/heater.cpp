@@ -81,7 +81,10 @@ heater_figures heater_figures_for(double total, const heater_settings& s, const 
     }
     f.unbalanced = s.phase != PHASE_SINGLE && s.elements % 3 != 0;
     // R = V²/P: the resistance at working temperature.
+    // A power too small for the quotient to be a number has no resistance
+    // either, as no power has.
     f.element_ohms = f.element_watts > 0 ? f.element_volts * f.element_volts / f.element_watts : 0;
+    if (!std::isfinite(f.element_ohms)) f.element_ohms = 0;
     if (std::optional<double> a = element_surface(s)) {
         f.density_w_in2 = f.element_watts / (*a * IN2_PER_FT2);
         f.density_w_cm2 = f.element_watts / (*a * CM2_PER_FT2);

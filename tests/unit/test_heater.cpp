@@ -111,6 +111,10 @@ TEST(Heater, TheRatingAddsTheMarginAndRoundsUpToTheNextCommonSize) {
     }
     EXPECT_EQ(next_size(10, {}), std::nullopt);
     EXPECT_EQ(START_HEATER.margin, 20);
+    // A total next to nothing (a damaged or odd file) has no resistance to
+    // show, as none has; never an infinite one.
+    for (double total : {0.0, 1e-305, 5e-324})
+        EXPECT_EQ(heater_figures_for(total, heater_settings{}, SIZES).element_ohms, 0) << total;
 }
 
 TEST(Heater, WattDensityOnTheElementSurfaceInTheUnitSystemInForce) {
