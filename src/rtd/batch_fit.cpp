@@ -85,30 +85,20 @@ std::vector<named> coefficients(const fit_result& f) {
     return v;
 }
 
-const std::vector<fit_residual>& residuals(const fit_result& f) {
-    return f.model == fit_model::cvd ? f.cvd.points : f.its.points;
-}
-double max_residual(const fit_result& f) {
-    return f.model == fit_model::cvd ? f.cvd.max_residual_c : f.its.max_residual_c;
-}
-double std_residual(const fit_result& f) {
-    return f.model == fit_model::cvd ? f.cvd.std_residual_c : f.its.std_residual_c;
-}
-
 void write_json(tool::Output& out, const fit_result& f) {
     out.put("{\"model\":");
     tool::put_json_string(out, fit_model_name(f.model));
     for (const named& c : coefficients(f)) out.print(",\"%s\":%s", c.name, num(c.value).c_str());
     out.put(",\"points\":[");
     bool first = true;
-    for (const fit_residual& p : residuals(f)) {
+    for (const fit_residual& p : f.residuals()) {
         out.print("%s\n{\"temperature_C\":%s,\"resistance_ohm\":%s,\"residual_ohm\":%s,\"residual_C\":%s}",
                   first ? "" : ",", num(p.t).c_str(), num(p.r).c_str(), num(p.ohm, "%.6g").c_str(),
                   num(p.c, "%.6g").c_str());
         first = false;
     }
-    out.print("\n],\"max_residual_C\":%s,\"std_residual_C\":%s}\n", num(max_residual(f), "%.6g").c_str(),
-              num(std_residual(f), "%.6g").c_str());
+    out.print("\n],\"max_residual_C\":%s,\"std_residual_C\":%s}\n", num(f.max_residual_c(), "%.6g").c_str(),
+              num(f.std_residual_c(), "%.6g").c_str());
 }
 
 void write_records(tool::Output& out, const fit_result& f, tool::RecordFormat format) {
@@ -120,11 +110,11 @@ void write_records(tool::Output& out, const fit_result& f, tool::RecordFormat fo
         names.push_back(n);
     tool::RecordWriter w(out, format, names);
     std::vector<std::string> text;
-    for (const fit_residual& p : residuals(f)) {
+    for (const fit_residual& p : f.residuals()) {
         text = {fit_model_name(f.model)};
         for (const named& c : k) text.push_back(num(c.value));
         for (double v : {p.t, p.r}) text.push_back(num(v));
-        for (double v : {p.ohm, p.c, max_residual(f), std_residual(f)}) text.push_back(num(v, "%.6g"));
+        for (double v : {p.ohm, p.c, f.max_residual_c(), f.std_residual_c()}) text.push_back(num(v, "%.6g"));
         std::vector<tool::Field> row;
         for (size_t i = 0; i < text.size(); ++i) row.push_back({text[i], i > 0});
         w.row(row.data(), row.size());
@@ -142,7 +132,7 @@ void write_text(tool::Output& out, const fit_result& f) {
         const its_subrange& s = *subrange_of(f.model);
         out.print("ITS-90 subrange %d fit (%g to %g °C) of "_cp, s.number, s.t_min, s.t_max);
     }
-    out.print("%zu points\n\n", residuals(f).size());
+    out.print("%zu points\n\n", f.residuals().size());
     for (const named& c : coefficients(f)) {
         std::string_view n = c.name;
         if (n == "R0" || n == "R_tpw")
@@ -152,10 +142,10 @@ void write_text(tool::Output& out, const fit_result& f) {
             out.print("  %-6s %16.9e\n", c.name, c.value + 0.0);
     }
     out.put("\n      t (°C)       R (Ω)  residual (Ω)  residual (°C)\n"_cp);
-    for (const fit_residual& p : residuals(f))
+    for (const fit_residual& p : f.residuals())
         out.print("  %10.4f  %10.6f  %12.6f  %13.6f\n", p.t, p.r, six(p.ohm), six(p.c));
-    out.print("\n  largest residual    %.6f °C\n  standard deviation  %.6f °C\n"_cp, six(max_residual(f)),
-              six(std_residual(f)));
+    out.print("\n  largest residual    %.6f °C\n  standard deviation  %.6f °C\n"_cp, six(f.max_residual_c()),
+              six(f.std_residual_c()));
 }
 
 }  // namespace

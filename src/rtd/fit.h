@@ -101,6 +101,10 @@ struct fit_result {
     fit_model model;
     cvd_fit cvd;  // when model is cvd
     its_fit its;  // otherwise
+    // The residuals and their summary, of whichever fit it holds.
+    const std::vector<fit_residual>& residuals() const { return model == fit_model::cvd ? cvd.points : its.points; }
+    double max_residual_c() const { return model == fit_model::cvd ? cvd.max_residual_c : its.max_residual_c; }
+    double std_residual_c() const { return model == fit_model::cvd ? cvd.std_residual_c : its.std_residual_c; }
 };
 std::string fit_points(fit_model m, const std::vector<fit_point>& points, double r_tpw, fit_result& out);
 

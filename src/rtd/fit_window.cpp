@@ -99,10 +99,8 @@ void show_reason(const std::string& utf8) {
 }
 
 int show_fit(const fit_result& f, const std::vector<double>& typed_t) {
-    const bool cvd = f.model == fit_model::cvd;
-    const std::vector<fit_residual>& res = cvd ? f.cvd.points : f.its.points;
-    const double max_c = cvd ? f.cvd.max_residual_c : f.its.max_residual_c;
-    const double std_c = cvd ? f.cvd.std_residual_c : f.its.std_residual_c;
+    const std::vector<fit_residual>& res = f.residuals();
+    const double max_c = f.max_residual_c(), std_c = f.std_residual_c();
     const bool fahrenheit = curset.unit == 'F';
     const double per_c = fahrenheit ? 1.8 : 1.0;  // a difference of 1 °C in the unit shown
     const std::string deg = fahrenheit ? "°F"_cp : "°C"_cp;
