@@ -642,18 +642,11 @@ int write_conversions(tool::Output& out, const Request& q, std::ostream& err, st
 
 // A number with a sign and three decimals, or as --digits asks.
 std::string signed_text(double x, const Request& q) {
-    char s[400];
-    tool::format_fixed(s, sizeof s, x, q.digits.value_or(DEFAULT_DIGITS));
-    std::string_view v = s;
     // What rounds to zero has no sign to show.
-    if (v[0] == '-' && v.find_first_not_of("-0.") == std::string_view::npos) v.remove_prefix(1);
-    return (v[0] == '-' ? "" : "+") + std::string(v);
+    const std::string v = tool::fixed_text_unsigned_zero(x, q.digits.value_or(DEFAULT_DIGITS));
+    return (v[0] == '-' ? "" : "+") + v;
 }
-std::string fixed_text(double x, const Request& q) {
-    char s[400];
-    tool::format_fixed(s, sizeof s, x, q.digits.value_or(DEFAULT_DIGITS));
-    return s;
-}
+std::string fixed_text(double x, const Request& q) { return tool::fixed_text(x, q.digits.value_or(DEFAULT_DIGITS)); }
 
 // The measured pair of --check against its class, or against each class:
 // 0 when it is within one that is defined at its temperature, else 1.

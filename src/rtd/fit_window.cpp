@@ -10,6 +10,7 @@
 #include "rtd/current_table.h"
 #include "rtd/screen.h"
 #include "tool/box.h"
+#include "tool/fixed.h"
 #include "tool/error_window.h"
 #include "tool/kbd.h"
 #include "tool/keys.h"
@@ -24,14 +25,6 @@ using namespace tool;
 namespace {
 
 std::string cp437_of(const std::string& utf8) { return shown_text(utf8, Encoding::utf8, Encoding::cp437, 400); }
-
-// A value as the result window shows it: fixed decimals, no "-0".
-std::string fixed(double v, int decimals) {
-    if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0.0;
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
-    return buf;
-}
 
 // Eight significant digits: more than a field of the editors holds, as
 // many as a calibration carries.
@@ -58,7 +51,7 @@ std::vector<std::string> coeff_lines(const fit_result& f) {
     std::vector<std::string> lines(3);
     if (f.model == fit_model::cvd) {
         const cvd_fit& c = f.cvd;
-        lines[0] = pad(cp437_of("R0 = " + fixed(c.r0, 4) + " Ω"), 22);
+        lines[0] = pad(cp437_of("R0 = " + tool::fixed_text_unsigned_zero(c.r0, 4) + " Ω"), 22);
         const double abc[3] = {c.k.a, c.k.b, c.k.c};
         const double greek[3] = {c.cal.alpha, c.cal.delta, c.cal.beta};
         const char* const names[3] = {"A = ", "B = ", "C = "};
@@ -69,7 +62,7 @@ std::vector<std::string> coeff_lines(const fit_result& f) {
     }
     const its_fit& g = f.its;
     const its_subrange* sub = subrange_of(f.model);
-    lines[0] = cp437_of("R(0.01 °C) = " + fixed(g.r_tpw, 4) + " Ω");
+    lines[0] = cp437_of("R(0.01 °C) = " + tool::fixed_text_unsigned_zero(g.r_tpw, 4) + " Ω");
     lines[1] = g.r_tpw_fitted ? "  (fitted)" : "  (as given)";
     for (int i = 0; i < sub->terms; ++i) lines[i] = pad(lines[i], 30) + sub->names[i] + " = " + coeff_text(g.coef[i]);
     return lines;
@@ -119,11 +112,11 @@ int show_fit(const fit_result& f, const std::vector<double>& typed_t) {
     for (size_t i = 0; i < res.size(); ++i) {
         char no[24];
         std::snprintf(no, sizeof no, "%3zu.", i + 1);
-        body += std::string(no) + right(fixed(typed_t[i], 3), 12) + right(fixed(res[i].r, 4), 16) +
-                right(fixed(res[i].ohm, 5), 15) + right(fixed(res[i].c * per_c, 4), 15) + '\n';
+        body += std::string(no) + right(tool::fixed_text_unsigned_zero(typed_t[i], 3), 12) + right(tool::fixed_text_unsigned_zero(res[i].r, 4), 16) +
+                right(tool::fixed_text_unsigned_zero(res[i].ohm, 5), 15) + right(tool::fixed_text_unsigned_zero(res[i].c * per_c, 4), 15) + '\n';
     }
-    body += "\nLargest residual " + fixed(max_c * per_c, 4) + ' ' + deg + "     standard deviation " +
-            fixed(std_c * per_c, 4) + ' ' + deg;
+    body += "\nLargest residual " + tool::fixed_text_unsigned_zero(max_c * per_c, 4) + ' ' + deg + "     standard deviation " +
+            tool::fixed_text_unsigned_zero(std_c * per_c, 4) + ' ' + deg;
     putwindow(body.c_str());
     putmsg("Return binds the fitted table.  ESC goes back.");
     for (;;) {

@@ -113,4 +113,15 @@ size_t format_fixed(char* s, size_t cap, double v, int digits, int width) {
     return n;
 }
 
+std::string fixed_text(double v, int digits) {
+    char s[640];  // 300 decimals of the largest double
+    return format_fixed(s, sizeof s, v, digits) ? s : "";
+}
+
+std::string fixed_text_unsigned_zero(double v, int digits) {
+    std::string t = fixed_text(v, digits);
+    if (!t.empty() && t[0] == '-' && t.find_first_not_of("-0.") == std::string::npos) t.erase(0, 1);
+    return t;
+}
+
 }  // namespace tool

@@ -17,12 +17,8 @@ std::string px(double v) {
     return format_fixed(s, sizeof s, v, 1) ? s : "0";
 }
 
-std::string label(double v, int decimals) {
-    char s[40];
-    // No "-0" under a tick at zero.
-    if (std::fabs(v) < 0.5 * std::pow(10.0, -decimals)) v = 0;
-    return format_fixed(s, sizeof s, v, decimals) ? s : "";
-}
+// No "-0" under a tick at zero.
+std::string label(double v, int decimals) { return fixed_text_unsigned_zero(v, decimals); }
 
 struct Range {
     double lo = std::numeric_limits<double>::infinity(), hi = -std::numeric_limits<double>::infinity();

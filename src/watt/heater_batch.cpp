@@ -32,11 +32,6 @@ const char* phase_words(int16_t phase) {
 
 heater_figures figures() { return heater_figures_for(totalheat, heater, common_sizes().watts); }
 
-std::string fixed(double v, int digits) {
-    char s[48];
-    return tool::format_fixed(s, sizeof s, v, digits) ? s : "";
-}
-
 // An area in ft² as the worksheet shows areas, trimmed.
 std::string shown_area(double ft2) {
     char s[16];
@@ -80,19 +75,19 @@ bool apply_heater_overrides(const heater_overrides& o, std::string& why) {
 
 void write_heater_text(tool::Output& out) {
     const heater_figures f = figures();
-    line(out, "Total minimum requirement", fixed(totalheat, 1) + " W");
+    line(out, "Total minimum requirement", tool::fixed_text(totalheat, 1) + " W");
     line(out, "Safety margin", value_text(heater.margin) + " %");
-    line(out, "Heater rating", fixed(f.rating, 1) + " W");
+    line(out, "Heater rating", tool::fixed_text(f.rating, 1) + " W");
     line(out, "Supply", value_text(heater.volts) + " V, " + phase_words(heater.phase));
     line(out, "Elements", std::to_string(heater.elements));
-    line(out, "Current per line", fixed(f.line_current, 2) + " A");
-    line(out, "Power per element", fixed(f.element_watts, 1) + " W");
-    line(out, "Voltage across an element", fixed(f.element_volts, 1) + " V");
-    line(out, "Resistance per element (hot)", fixed(f.element_ohms, 2) + " Ω"_cp);
+    line(out, "Current per line", tool::fixed_text(f.line_current, 2) + " A");
+    line(out, "Power per element", tool::fixed_text(f.element_watts, 1) + " W");
+    line(out, "Voltage across an element", tool::fixed_text(f.element_volts, 1) + " V");
+    line(out, "Resistance per element (hot)", tool::fixed_text(f.element_ohms, 2) + " Ω"_cp);
     if (std::optional<double> a = element_surface(heater)) {
         line(out, "Heated surface of an element", shown_area(*a));
         const std::optional<shown_density> d = density_in_units(f, dimunit);
-        line(out, "Watt density", fixed(d->value, 2) + " " + d->unit);
+        line(out, "Watt density", tool::fixed_text(d->value, 2) + " " + d->unit);
     } else {
         line(out, "Watt density", "no heated surface given");
     }
@@ -100,7 +95,7 @@ void write_heater_text(tool::Output& out) {
     if (!sizes.problem.empty())
         line(out, "Next common size", sizes.problem);
     else if (f.next_size)
-        line(out, "Next common size", fixed(*f.next_size, 0) + " W");
+        line(out, "Next common size", tool::fixed_text(*f.next_size, 0) + " W");
     else
         line(out, "Next common size", "above the largest common size");
     if (f.unbalanced)

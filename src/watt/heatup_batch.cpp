@@ -47,13 +47,8 @@ struct shown {
     std::string key(const char* name) const { return std::string(name) + "_" + letter(); }
 };
 
-std::string fixed(double v, int digits) {
-    char s[48];
-    return tool::format_fixed(s, sizeof s, v, digits) ? s : "";
-}
-
 // A power with a tenth of a watt, or more decimals for a small one.
-std::string watts(double w) { return fixed(w, w >= 100 ? 1 : w >= 1 ? 2 : 4) + " W"; }
+std::string watts(double w) { return tool::fixed_text(w, w >= 100 ? 1 : w >= 1 ? 2 : 4) + " W"; }
 
 // The curve's span in minutes rounded up to a round axis, sampled twenty
 // times a tick: every time written is a short round number.
@@ -80,10 +75,10 @@ std::string not_reached(const heatup_problem& p, const heatup_curve& c, const he
         const heatup_outcome& o = outcome(c, m->model);
         if (o.reaches_final()) continue;
         settles += std::string(settles.empty() ? "" : ", ") + (m->model == loss_model::linear ? "the linear model" : "the column model");
-        settles += o.steady ? " settles at " + fixed(u.temp(*o.steady), 1) + deg + u.letter() : " does not settle";
+        settles += o.steady ? " settles at " + tool::fixed_text(u.temp(*o.steady), 1) + deg + u.letter() : " does not settle";
     }
     if (settles.empty()) return "";
-    return watts(p.power) + " never reaches the final temperature of " + fixed(u.temp(p.tf), 1) + deg +
+    return watts(p.power) + " never reaches the final temperature of " + tool::fixed_text(u.temp(p.tf), 1) + deg +
            u.letter() + ": " + settles;
 }
 
@@ -97,8 +92,8 @@ void write_csv_or_json_samples(tool::Output& out, tool::RecordFormat f, const he
     std::vector<std::string> texts(names.size());
     std::vector<tool::Field> fields(names.size());
     for (const heatup_sample& h : c.samples) {
-        texts[0] = fixed(h.time * 60, s.time_digits);
-        for (size_t i = 0; i < models.size(); ++i) texts[i + 1] = fixed(u.temp(sample_of(h, models[i]->model)), 2);
+        texts[0] = tool::fixed_text(h.time * 60, s.time_digits);
+        for (size_t i = 0; i < models.size(); ++i) texts[i + 1] = tool::fixed_text(u.temp(sample_of(h, models[i]->model)), 2);
         for (size_t i = 0; i < texts.size(); ++i) fields[i] = {texts[i], true, !texts[i].empty()};
         w.row(fields.data(), fields.size());
     }
@@ -159,7 +154,7 @@ void write_svg(tool::Output& out, const heatup_problem& p, const heatup_curve& c
         }
         plot.curves.push_back(std::move(curve));
     }
-    plot.marks.push_back({u.temp(p.tf), "final " + fixed(u.temp(p.tf), 1) + " °"_cp + u.letter(), "#008000"});
+    plot.marks.push_back({u.temp(p.tf), "final " + tool::fixed_text(u.temp(p.tf), 1) + " °"_cp + u.letter(), "#008000"});
     tool::write_svg_plot(out, plot);
 }
 
