@@ -1,7 +1,6 @@
 #include "rtd/fit_window.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
