@@ -263,10 +263,13 @@ int heater_extra(int i) {
     tool::putattr(tool::BOX, BAR_X - 1, y - 1, BAR_X + BAR_LEN - 2, y - 1);
     put_value(VALUE_X, y, "");
     int key = tool::getstring(VALUE_X, y, value_field::LEN, f.text);
-    if (!f.untouched()) {
-        const std::string refused = take(i, f.text);
-        if (!refused.empty()) error_msg(refused.c_str());
+    if (f.untouched()) {
+        // Passed over: the value back in its place, the figures as they are.
+        put_setting(i);
+        return key;
     }
+    const std::string refused = take(i, f.text);
+    if (!refused.empty()) error_msg(refused.c_str());
     put_all();
     return key;
 }
