@@ -27,8 +27,7 @@ const table& slot_table(const tbl_contents& c, int slot) { return slot == cust ?
 // set holds beyond a4 b4 a8 b8: a tag, the length of what follows, the
 // cubic term and the subrange of the upper set. Written only when the set
 // has them, so every other file keeps its 271 bytes.
-constexpr char EXT_TAG[] = "DEV7";
-constexpr size_t EXT_TAG_BYTES = 4;
+constexpr char EXT_TAG[tool::BLOCK_TAG_BYTES] = {'D', 'E', 'V', '7'};
 constexpr int16_t EXT_FIELD_BYTES = 10;
 
 bool needs_extension(const custitscoeff& k) { return k.subrange != 8 || k.c != 0.0; }
@@ -39,10 +38,9 @@ bool needs_extension(const custitscoeff& k) { return k.subrange != 8 || k.c != 0
 // the plain layout leaves them.
 bool get_extension(const std::string& bytes, custitscoeff& k) {
     const std::string rest = bytes.substr(TBL_BYTES);
-    if (rest.compare(0, EXT_TAG_BYTES, EXT_TAG, EXT_TAG_BYTES) != 0) return true;
     tool::ByteReader r(rest);
-    for (size_t i = 0; i < EXT_TAG_BYTES; ++i) r.byte();
-    if (r.i16() != EXT_FIELD_BYTES) return false;
+    if (const tool::BlockHead head = r.block_head(EXT_TAG, EXT_FIELD_BYTES); head != tool::BlockHead::fields)
+        return head == tool::BlockHead::none;
     custitscoeff e = k;
     e.c = r.f64();
     e.subrange = r.i16();
@@ -128,8 +126,7 @@ std::string encode_tbl(const tbl_contents& c) {
     for (double v : {c.customits.a4, c.customits.b4, c.customits.a8, c.customits.b8}) w.f64(v);
     w.text(c.code, sizeof c.code);
     if (needs_extension(c.customits)) {
-        for (size_t i = 0; i < EXT_TAG_BYTES; ++i) w.byte(static_cast<uint8_t>(EXT_TAG[i]));
-        w.i16(EXT_FIELD_BYTES);
+        w.block_head(EXT_TAG, EXT_FIELD_BYTES);
         w.f64(c.customits.c);
         w.i16(c.customits.subrange);
     }

@@ -8,6 +8,13 @@
 
 namespace tool {
 
+// Blocks after a file's defined bytes, which readers of the plain layout
+// skip, start with a tag of four bytes.
+constexpr size_t BLOCK_TAG_BYTES = 4;
+// What stands at a reader's place: no block of the tag (other bytes, or
+// none; the place stays), its fields (the head read), or a damaged head.
+enum class BlockHead { none, fields, damaged };
+
 class ByteWriter {
 public:
     void i16(int16_t v) { u(static_cast<uint16_t>(v), 2); }
@@ -20,6 +27,12 @@ public:
         size_t n = strnlen(s, size - 1);
         out_.append(s, n);
         out_.append(size - n, '\0');
+    }
+    // The head of a block after a file's defined bytes: its tag, the
+    // length of the fields that follow.
+    void block_head(const char (&tag)[BLOCK_TAG_BYTES], int16_t length) {
+        out_.append(tag, BLOCK_TAG_BYTES);
+        i16(length);
     }
     const std::string& bytes() const { return out_; }
 
@@ -50,6 +63,13 @@ public:
     }
     size_t pos() const { return pos_; }
     bool ok() const { return ok_; }
+    // The head of a block with this tag whose fields are length bytes.
+    BlockHead block_head(const char (&tag)[BLOCK_TAG_BYTES], int16_t length) {
+        if (!ok_ || in_.size() - pos_ < BLOCK_TAG_BYTES || std::memcmp(in_.data() + pos_, tag, BLOCK_TAG_BYTES) != 0)
+            return BlockHead::none;
+        pos_ += BLOCK_TAG_BYTES;
+        return i16() == length && ok_ ? BlockHead::fields : BlockHead::damaged;
+    }
 
 private:
     bool take(size_t n) {

@@ -52,8 +52,7 @@ bool get_col(tool::ByteReader& r, col& c) {
 bool in(int16_t v, int lo, int hi) { return v >= lo && v <= hi; }
 
 void put_heater(tool::ByteWriter& w, const heater_settings& h) {
-    for (char t : HEATER_TAG) w.byte(static_cast<uint8_t>(t));
-    w.i16(HEATER_FIELDS_BYTES);
+    w.block_head(HEATER_TAG, HEATER_FIELDS_BYTES);
     w.f64(h.margin);
     w.f64(h.volts);
     for (int16_t v : {h.phase, h.elements, h.surface}) w.i16(v);
@@ -64,12 +63,10 @@ void put_heater(tool::ByteWriter& w, const heater_settings& h) {
 // not start with the tag are left over from a longer worksheet the file
 // once held and are ignored, as the plain layout has it; a block that does
 // is read whole, and what follows it is ignored the same way.
-bool get_heater(tool::ByteReader& r, size_t size, heater_settings& h) {
+bool get_heater(tool::ByteReader& r, heater_settings& h) {
     h = START_HEATER;
-    if (size - r.pos() < sizeof HEATER_TAG) return true;
-    for (char t : HEATER_TAG)
-        if (r.byte() != static_cast<uint8_t>(t)) return true;
-    if (r.i16() != HEATER_FIELDS_BYTES) return false;
+    if (const tool::BlockHead head = r.block_head(HEATER_TAG, HEATER_FIELDS_BYTES); head != tool::BlockHead::fields)
+        return head == tool::BlockHead::none;
     h.margin = r.f64();
     h.volts = r.f64();
     for (int16_t* v : {&h.phase, &h.elements, &h.surface}) *v = r.i16();
@@ -130,7 +127,7 @@ bool decode_wat(const std::string& bytes, wat_contents& out) {
     ok = dialogs::get_printset(r, c.printset, 50, 30) && ok;
     ok = dialogs::get_names(r, c.disk.file, c.disk.path) && ok;
     ok = dialogs::get_names(r, c.file.file, c.file.path) && ok;
-    ok = ok && r.ok() && get_heater(r, bytes.size(), c.heater);
+    ok = ok && r.ok() && get_heater(r, c.heater);
     ok = ok && r.ok() && types == 0x3Eu && in(s.firstcol, 0, s.ncol - MINCOL);
     ok = ok && in(u.tempunit, 0, UNIT_CHOICES.tempunit - 1) && in(u.dimunit, 0, UNIT_CHOICES.dimunit - 1) &&
          in(u.massunit, 0, UNIT_CHOICES.massunit - 1) && in(u.timeunit, 0, UNIT_CHOICES.timeunit - 1) &&
