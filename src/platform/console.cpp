@@ -4,7 +4,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <vector>
 
 #include "platform/frontend.h"
@@ -24,7 +23,7 @@ struct State {
     int left = 1, top = 1, right = SCREEN_COLS, bottom = SCREEN_ROWS;
     int x = 1, y = 1;  // cursor inside the window, 1-based
     int attr = 0x07;
-    std::deque<uint8_t> pending;  // bytes of a key not yet read
+    int pending = -1;  // the scan code of an extended key whose 0 was read, else -1
 };
 State st;
 
@@ -170,21 +169,18 @@ bool movetext(int left, int top, int right, int bottom, int destleft, int destto
 }
 
 int getch() {
-    if (st.pending.empty()) {
-        int key = platform::frontend().next_key();
-        if (key & 0xFF) {
-            st.pending.push_back(static_cast<uint8_t>(key & 0xFF));
-        } else {
-            st.pending.push_back(0);
-            st.pending.push_back(static_cast<uint8_t>((key >> 8) & 0xFF));
-        }
+    if (st.pending >= 0) {
+        int c = st.pending;
+        st.pending = -1;
+        return c;
     }
-    int c = st.pending.front();
-    st.pending.pop_front();
-    return c;
+    int key = platform::frontend().next_key();
+    if (key & 0xFF) return key & 0xFF;
+    st.pending = (key >> 8) & 0xFF;
+    return 0;
 }
 
-bool kbhit() { return !st.pending.empty() || platform::frontend().key_waiting(); }
+bool kbhit() { return st.pending >= 0 || platform::frontend().key_waiting(); }
 
 void textmode_reset() {
     st.left = st.top = 1;

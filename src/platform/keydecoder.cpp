@@ -120,13 +120,16 @@ void KeyDecoder::feed(const uint8_t* bytes, size_t n, uint64_t now_ms) {
 
 bool KeyDecoder::ready(uint64_t now_ms) {
     if (expired(now_ms)) settle();
-    return !keys_.empty();
+    return have_key();
 }
 
 std::optional<int> KeyDecoder::poll(uint64_t now_ms) {
     if (!ready(now_ms)) return std::nullopt;
-    int k = keys_.front();
-    keys_.pop_front();
+    int k = keys_[next_key_++];
+    if (!have_key()) {
+        keys_.clear();
+        next_key_ = 0;
+    }
     return k;
 }
 
@@ -137,6 +140,7 @@ std::optional<uint64_t> KeyDecoder::deadline() const {
 
 void KeyDecoder::clear() {
     keys_.clear();
+    next_key_ = 0;
     state_ = State::ground;
 }
 

@@ -89,6 +89,7 @@ private:
     void meta(uint8_t b);
     void step(uint8_t b);
     void emit(int k) { keys_.push_back(k); }
+    bool have_key() const { return next_key_ < keys_.size(); }
     void character(char32_t u);
     void ground(uint8_t b);
     void after_esc(uint8_t b);
@@ -107,7 +108,10 @@ private:
     Charset charset_;
     State state_ = State::ground;
     uint64_t last_ms_ = 0;
-    std::deque<int> keys_;
+    // Keys decoded and not yet taken, from next_key_ on: emptied once all are
+    // taken, so its room is used again and a key allocates nothing.
+    std::vector<int> keys_;
+    size_t next_key_ = 0;
 
     // The sequence under way.
     uint8_t intro_ = 0;       // byte after ESC that opened a string
