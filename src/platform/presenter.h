@@ -48,6 +48,7 @@ public:
     void set_size(int cols, int rows);
     // A line of text shown over the terminal's bottom line until cleared.
     void set_note(const std::string& text) { note_ = text; }
+    void clear_note() { note_.clear(); }
     // Whether a window title has been sent (and wants putting back at exit).
     bool title_sent() const { return !title_shown_.empty(); }
 

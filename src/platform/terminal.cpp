@@ -328,7 +328,7 @@ std::optional<int> Terminal::take_key() {
             presenter_.set_note(REFUSED_NOTE);  // until the next key
             continue;
         }
-        presenter_.set_note("");  // a note stands until the next key
+        presenter_.clear_note();  // a note stands until the next key
         if (too_small_) {
             // Keys typed at a screen the user cannot see are dropped, but
             // the way out still works.

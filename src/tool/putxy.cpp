@@ -62,8 +62,9 @@ void put_marked(const char* s, int x, int y, const std::span<const char* const>*
         // The first character after the marks is shown whatever it is (a
         // second brace); the run goes on to the next that means something:
         // a brace, where arguments are put in an at sign, or the text's end.
+        const bool at_counts = args && !resume;
         const char* end = p + 1;
-        end += std::strcspn(end, args && !resume ? "{}@" : "{}");
+        while (*end && *end != '{' && *end != '}' && !(at_counts && *end == '@')) ++end;
         while (p < end) {
             platform::Cell* line = video[row] + col;
             const int n = static_cast<int>(std::min<std::ptrdiff_t>(end - p, platform::SCREEN_COLS - col));
