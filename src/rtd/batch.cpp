@@ -76,10 +76,14 @@ struct Request {
     std::optional<double> r_tpw;
 };
 
-std::string needs_value(const std::string& o) { return "option " + o + " needs a value"; }
-
 using Option = tool::BatchOption<Request>;
 using Value = tool::OptionValue;
+
+// The file an option names: an empty name is refused.
+const std::string& file_value(const Value& v) {
+    if (v.text.empty()) usage("option " + std::string(v.name) + " needs a value");
+    return v.text;
+}
 
 // The first value, then those after it that are numbers or "-".
 void take_values(Request& q, const Value& v, Convert kind) {
@@ -174,11 +178,7 @@ constexpr Option OPTIONS[] = {
     {.name = "--output",
      .value = "FILE",
      .help = "write to FILE instead of standard output (- for it)",
-     .set =
-         [](Request& q, const Value& v) {
-             if (v.text.empty()) usage(needs_value(v.name));
-             q.output = v.text;
-         }},
+     .set = [](Request& q, const Value& v) { q.output = file_value(v); }},
     {.name = "--temperature",
      .value = "V...",
      .help = "convert temperatures to resistances, as quick calc does;",
@@ -253,11 +253,7 @@ constexpr Option OPTIONS[] = {
              "input), one t,R pair a line; prints the coefficients\n"
              "and residuals, or with --step, --from, --to or --type\n"
              "the table of the fitted curve",
-     .set =
-         [](Request& q, const Value& v) {
-             if (v.text.empty()) usage(needs_value(v.name));
-             q.fit = v.text;
-         }},
+     .set = [](Request& q, const Value& v) { q.fit = file_value(v); }},
     {.name = "--model",
      .value = "M",
      .help = "what --fit fits: cvd (default), its90-4, its90-7\n"
@@ -283,11 +279,7 @@ constexpr Option OPTIONS[] = {
      .value = "FILE",
      .help = "also write the fitted curve as a table file the\n"
              "screen opens",
-     .set =
-         [](Request& q, const Value& v) {
-             if (v.text.empty()) usage(needs_value(v.name));
-             q.save_tbl = v.text;
-         }},
+     .set = [](Request& q, const Value& v) { q.save_tbl = file_value(v); }},
 };
 
 const std::vector<tool::OptionDoc>& option_docs() {
