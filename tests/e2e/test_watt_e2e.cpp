@@ -97,9 +97,10 @@ TEST_F(Watt, F10EndsAndRestoresTheTerminal) {
 TEST_F(Watt, ResizeTooSmallAndBack) {
     start();
     term.resize(60, 20);
-    ASSERT_TRUE(term.wait_for([&] { return term.screen_text().find("Column:") == std::string::npos; }))
-        << term.screen_text();
-    EXPECT_NE(term.screen_text().find("80"), std::string::npos) << term.screen_text();
+    ASSERT_TRUE(term.wait_for([&] {
+        const std::string s = term.screen_text();
+        return s.find("Column:") == std::string::npos && s.find("80") != std::string::npos;
+    })) << term.screen_text();
     term.resize(80, 25);
     ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
     term.drain();
@@ -164,10 +165,13 @@ TEST_F(Watt, HeatUpCurveInHalfBlocksOrAsATable) {
             EXPECT_EQ(t.screen_text().find("\u2580"), std::string::npos);
         }
         t.send("x");
-        ASSERT_TRUE(t.wait_for([&] { return t.screen_text().find("Heat-up of") == std::string::npos &&
-                                            t.screen_text().find("Final temperature:") == std::string::npos; }))
-            << t.screen_text();
-        EXPECT_NE(t.screen_text().find("Heater rating, watts:"), std::string::npos);
+        // One frame can arrive in two reads: wait for the window itself, not
+        // only for the curve to be gone.
+        ASSERT_TRUE(t.wait_for([&] {
+            const std::string s = t.screen_text();
+            return s.find("Heat-up of") == std::string::npos && s.find("Final temperature:") == std::string::npos &&
+                   s.find("Heater rating, watts:") != std::string::npos;
+        })) << t.screen_text();
         t.send("\x1b");
         ASSERT_TRUE(t.wait_for([&] { return t.screen_text().find("Heater rating") == std::string::npos; }))
             << t.screen_text();
