@@ -8,9 +8,13 @@
 
 #include <time.h>
 
+#include <sched.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -155,16 +159,146 @@ double plain_per_exchange(const std::string& path, const std::vector<std::string
     return us;
 }
 
+// A program of the paced run: its terminal, what it is sent a key and the
+// CPU each key cost it.
+struct Paced {
+    std::string name;
+    std::unique_ptr<PtyTerminal> term;
+    std::vector<std::string> keys;
+    std::vector<double> us;
+    double last = 0;
+};
+
+double median_of(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double mean_of(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / static_cast<double>(v.size());
+}
+
+// Keys gap ms apart to each program in turn, all on one processor: what
+// else the machine does between two keys falls on all of them alike, and a
+// process moved to another processor does not count against one alone.
+// Each key's CPU is read while its program waits, so a stray slow key shows
+// as one sample, and the median is the figure.
+void paced_round_robin(std::vector<Paced>& ps, int gap, int moves, benchmark::State& state) {
+    for (Paced& p : ps) {
+        p.term->drain(std::chrono::milliseconds(50));
+        p.last = cpu_us(p.term->pid());
+    }
+    const auto slice = std::chrono::milliseconds(gap / static_cast<int>(ps.size()));
+    for (int i = 0; i < moves && !state.error_occurred(); ++i) {
+        for (Paced& p : ps) {
+            const size_t seen = p.term->output().size();
+            p.term->send(p.keys[static_cast<size_t>(i) % p.keys.size()]);
+            if (!p.term->wait_for([&] { return p.term->output().size() > seen; }, std::chrono::seconds(2))) {
+                state.SkipWithError(("no answer from " + p.name).c_str());
+                return;
+            }
+            p.term->drain(slice);
+        }
+        for (Paced& p : ps) {
+            const double now = cpu_us(p.term->pid());
+            if (now < 0) state.SkipWithError("no CPU clock for the child");
+            if (i >= 2) p.us.push_back(now - p.last);  // the first keys warm up
+            p.last = now;
+        }
+    }
+}
+
+std::unique_ptr<PtyTerminal> start_watt(const std::string& exe, benchmark::State& state) {
+    auto term = std::make_unique<PtyTerminal>(80, 25);
+    term->spawn(exe, {}, {"TERM=xterm-256color", "COLORTERM=truecolor", "XTERM_VERSION=XTerm(390)"});
+    if (!term->wait_for_text("Kavex Heater Sizer  Version 1.0")) state.SkipWithError("no first screen");
+    return term;
+}
+
+std::unique_ptr<PtyTerminal> start_plain(const std::string& path, const std::vector<std::string>& args,
+                                         benchmark::State& state) {
+    auto term = std::make_unique<PtyTerminal>(80, 25);
+    term->spawn(path, args, {});
+    if (!term->wait_for_text("ready")) state.SkipWithError("no answer from the reference");
+    return term;
+}
+
 // Arg: the gap between keys in ms, 0 for each key as soon as the last is
 // answered. Beside watt: cat passing a frame's worth of bytes each time, and
 // echo_floor answering each key with as many (one poll, read and write: what
-// any full-screen program pays per key). Averaged over the iterations; run
-// with --benchmark_repetitions for the spread. With KAVEX_BENCH_WATT_BEFORE
-// naming another watt build, that one is measured in the same run too.
+// any full-screen program pays per key). Back to back, each runs alone and
+// the figure is the mean over the iterations (--benchmark_repetitions for
+// the spread); paced, they run side by side (paced_round_robin) and the
+// figures are medians over every key, the means beside them. With
+// KAVEX_BENCH_WATT_BEFORE naming another watt build, that one is measured
+// in the same run too.
 void BM_CpuPerCursorMove(benchmark::State& state) {
     const int gap = static_cast<int>(state.range(0));
-    const int moves = gap ? 150 : 400;
+    const int moves = gap ? 600 : 400;
     const char* before_exe = std::getenv("KAVEX_BENCH_WATT_BEFORE");
+    if (gap) {
+        cpu_set_t all;
+        const bool pinned = sched_getaffinity(0, sizeof all, &all) == 0;
+        if (pinned) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(sched_getcpu(), &one);
+            sched_setaffinity(0, sizeof one, &one);  // the children are started on it too
+        }
+        std::vector<Paced> ps;
+        for (auto _ : state) {
+            ps.clear();
+            ps.push_back({"watt", start_watt(WATT_EXE, state), cursor_moves(2), {}, 0});
+            if (before_exe) ps.push_back({"before", start_watt(before_exe, state), cursor_moves(2), {}, 0});
+            if (state.error_occurred()) break;
+            // a move's bytes, for the references to answer with
+            Paced& watt = ps.front();
+            watt.term->drain(std::chrono::milliseconds(100));
+            const size_t start = watt.term->output().size();
+            cpu_per_exchange(*watt.term, cursor_moves(10), state);
+            watt.term->drain(std::chrono::milliseconds(50));
+            const double b = static_cast<double>(watt.term->output().size() - start) / 10;
+            const auto frame_bytes = static_cast<size_t>(b + 0.5);
+            state.counters["bytes_per_move"] = b;
+            ps.push_back({"cat", start_plain("/bin/sh", {"-c", "stty raw -echo && echo ready && exec cat"}, state),
+                          {std::string(frame_bytes, 'x')}, {}, 0});
+            ps.push_back({"floor", start_plain(ECHO_FLOOR_EXE, {std::to_string(frame_bytes)}, state), cursor_moves(2),
+                          {}, 0});
+            if (state.error_occurred()) break;
+            paced_round_robin(ps, gap, moves, state);
+            for (Paced& p : ps) {
+                if (p.name == "watt" || p.name == "before") {
+                    p.term->send("\x1b[21~");  // F10
+                    p.term->wait_exit();
+                } else {
+                    p.term->hang_up();
+                    p.term->wait_exit();
+                }
+            }
+        }
+        if (pinned) sched_setaffinity(0, sizeof all, &all);
+        if (state.error_occurred()) return;
+        std::vector<double> above_cat, above_floor, before_above;
+        const Paced* cat = nullptr;
+        const Paced* floor = nullptr;
+        const Paced* before = nullptr;
+        for (const Paced& p : ps) {
+            state.counters[p.name + "_us"] = median_of(p.us);
+            state.counters[p.name + "_mean_us"] = mean_of(p.us);
+            if (p.name == "cat") cat = &p;
+            if (p.name == "floor") floor = &p;
+            if (p.name == "before") before = &p;
+        }
+        const Paced& watt = ps.front();
+        state.counters["above_cat_us"] = median_of(watt.us) - median_of(cat->us);
+        state.counters["above_cat_mean_us"] = mean_of(watt.us) - mean_of(cat->us);
+        state.counters["above_floor_us"] = median_of(watt.us) - median_of(floor->us);
+        if (before) state.counters["before_above_cat_us"] = median_of(before->us) - median_of(cat->us);
+        return;
+    }
     double ours = 0, before = 0, cat = 0, floor = 0, bytes = 0;
     for (auto _ : state) {
         double b = 0;
@@ -191,7 +325,9 @@ void BM_CpuPerCursorMove(benchmark::State& state) {
         state.counters["before_above_cat_us"] = (before - cat) / n;
     }
 }
-BENCHMARK(BM_CpuPerCursorMove)->Arg(0)->Arg(30)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CpuPerCursorMove)->Arg(0)->Iterations(3)->Unit(benchmark::kMillisecond);
+// Paced: one long run side by side, its medians over 600 keys each.
+BENCHMARK(BM_CpuPerCursorMove)->Arg(30)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // From a key on the title page to the worksheet's first screen: typed ahead
 // (Arg 0, beside the start with --no-title), during the curve (1 s after the

@@ -22,6 +22,7 @@ KEYS = {"Right": b"\x1b[C", "Left": b"\x1b[D", "Down": b"\x1b[B", "Up": b"\x1b[A
         "Right3": b"\x1bOC", "Left3": b"\x1bOD"}
 WARM = ["Right", "Left", "Right", "Left", "Down", "Up", "Down", "Up", "Right3", "Left3"]
 MEASURED = ["Right", "Left", "Down", "Up", "Right3", "Left3"]
+MARKS = ("kavex_key_path_begin", "kavex_key_path_end")
 
 
 def drain(fd, quiet_s):
@@ -98,10 +99,15 @@ def main():
     print("# down), in the order a key first reaches them: the linker lays them side by")
     print("# side. One section name (or pattern) a line; a name no longer in the")
     print("# program is passed over. scripts/key_path_order.py lists them again.")
+    print("# The two marks first and last bound what a key warms (platform/key_path).")
+    print(".text." + MARKS[0])
     for name in order:
+        if name in MARKS:
+            continue
         # a clone (.isra, .part, .constprop) is in a section named after it
         base = name.split(".")[0]
         print(".text." + base + "*")
+    print(".text." + MARKS[1])
 
 
 if __name__ == "__main__":

@@ -18,6 +18,7 @@
 
 #include "platform/colorenc.h"
 #include "platform/graphics_terminal.h"
+#include "platform/key_path.h"
 #include "platform/terminal_options.h"
 #include "platform/tty.h"
 #include "platform/video.h"
@@ -363,6 +364,7 @@ int Terminal::next_key() {
         int n = ::poll(fds, 2, key_timeout(-1));
         if (n < 0 && errno != EINTR) hang_up();
         if (n <= 0) continue;
+        if (fds[0].revents & POLLIN) warm_key_path();  // while the read runs
         if (fds[1].revents & POLLIN) present();
         if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hang_up();
         if (fds[0].revents & POLLIN) read_input();
