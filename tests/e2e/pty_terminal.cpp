@@ -161,7 +161,15 @@ bool PtyTerminal::pump(int timeout_ms) {
     };
     if (poll(&p, 1, timeout_ms) <= 0) return false;
     char buf[8192];
-    ssize_t n = read(master_, buf, sizeof buf);
+    // KAVEX_PTY_READ_CHUNK=n reads at most n bytes at a time, so that a test
+    // looking at a frame before all of it has come fails every time, not
+    // only on a loaded machine.
+    static const size_t chunk = [] {
+        const char* e = std::getenv("KAVEX_PTY_READ_CHUNK");
+        const long n = e ? std::strtol(e, nullptr, 10) : 0;
+        return n > 0 && n < static_cast<long>(sizeof buf) ? static_cast<size_t>(n) : sizeof buf;
+    }();
+    ssize_t n = read(master_, buf, chunk);
     if (n <= 0) return false;
     size_t from = output_.size() > 32 ? output_.size() - 32 : 0;
     output_.append(buf, static_cast<size_t>(n));

@@ -42,7 +42,7 @@ struct Installed : ::testing::Test {
 TEST_F(Installed, RtdShowsTheCatalogue) {
     spawn("rtd");
     ASSERT_TRUE(term.wait_for_text("Select Table")) << term.screen_text();
-    EXPECT_NE(term.screen_text().find("P1    Platinum:"), std::string::npos) << term.screen_text();
+    EXPECT_TRUE(term.wait_for_text("P1    Platinum:")) << term.screen_text();  // the frame may come in two reads
     term.send("\r");
     ASSERT_TRUE(term.wait_for_text("R/T Table:  P1")) << term.screen_text();
     term.send("x");

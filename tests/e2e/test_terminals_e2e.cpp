@@ -49,7 +49,8 @@ TEST(Locale, LangCSendsNoUtf8AndDrawsLinesWithDecGraphics) {
     term.send("\x1bOS");  // F4: the column menu, framed
     ASSERT_TRUE(term.wait_for_text(" Columns ")) << term.screen_text();
     EXPECT_EQ(term.text(29, 1, 2), "┌─");
-    EXPECT_FALSE(term.cursor_visible());  // no field is being edited
+    // no field is being edited: the cursor goes at the frame's end
+    EXPECT_TRUE(term.wait_for([&] { return !term.cursor_visible(); }));
     for (unsigned char c : term.output()) ASSERT_LT(c, 0x80);
     term.send("\x1b");
     term.drain();
@@ -132,7 +133,7 @@ TEST(ShortTerminal, RtdOn24LinesDropsTheEmptyRowBetweenTheBlocks) {
     term.spawn(RTD_EXE, {}, {"TERM=xterm-256color"});
     ASSERT_TRUE(term.wait_for_text("Select Table")) << term.screen_text();
     // The chooser lies over the empty row: its rows all stay, the page's last goes.
-    EXPECT_TRUE(has(term.screen_text(), "P1    Platinum:")) << term.screen_text();
+    EXPECT_TRUE(term.wait_for_text("P1    Platinum:")) << term.screen_text();
     EXPECT_TRUE(term.wait_for([&] { return has(term.row_text(23), "Move cursor to table"); })) << term.screen_text();
     term.send("\r");
     ASSERT_TRUE(term.wait_for_text(" -200.0   18.520")) << term.screen_text();
@@ -148,9 +149,10 @@ TEST(ShortTerminal, RtdOn24LinesDropsTheEmptyRowBetweenTheBlocks) {
     // The help window reaches the page's last row: the status line goes
     // instead, and the window keeps its frame and contact line.
     term.send("h");
-    ASSERT_TRUE(term.wait_for([&] { return has(term.row_text(22), "Tel. (555) 014-2200"); })) << term.screen_text();
+    ASSERT_TRUE(term.wait_for([&] {
+        return has(term.row_text(22), "Tel. (555) 014-2200") && has(term.row_text(23), "Choose topic at left");
+    })) << term.screen_text();
     EXPECT_EQ(term.text(15, 22, 1), "└");
-    EXPECT_TRUE(has(term.row_text(23), "Choose topic at left"));
     term.send("\x1b");
     ASSERT_TRUE(term.wait_for([&] { return term.text(0, 22, 14) == "R/T Table:  P1"; })) << term.screen_text();
     term.send("x");

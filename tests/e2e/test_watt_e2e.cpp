@@ -158,8 +158,8 @@ TEST_F(Watt, HeatUpCurveInHalfBlocksOrAsATable) {
         t.send("\x1b[B\x1b[B\x1b[B\x1b[B\x1b[B\x1b[B\x1b[B\r");  // to the curve
         if (c.chart) {
             ASSERT_TRUE(t.wait_for_text("Heat-up of REFLOW.WAT with")) << t.screen_text();
-            EXPECT_NE(t.screen_text().find("Final 450 F"), std::string::npos);
-            EXPECT_NE(t.screen_text().find("\u2580"), std::string::npos) << t.screen_text();
+            EXPECT_TRUE(t.wait_for_text("Final 450 F")) << t.screen_text();
+            EXPECT_TRUE(t.wait_for_text("\u2580")) << t.screen_text();
         } else {
             ASSERT_TRUE(t.wait_for_text("Final temperature: 450")) << t.screen_text();
             EXPECT_EQ(t.screen_text().find("\u2580"), std::string::npos);
