@@ -226,6 +226,64 @@ std::unique_ptr<PtyTerminal> start_plain(const std::string& path, const std::vec
     return term;
 }
 
+// The paced figures: keys gap ms apart to watt (and the build before it),
+// cat and the floor side by side (paced_round_robin), each figure the
+// median key with the mean beside it.
+void paced_per_move(benchmark::State& state, int gap, int moves, const char* before_exe) {
+    cpu_set_t all;
+    const bool pinned = sched_getaffinity(0, sizeof all, &all) == 0;
+    if (pinned) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        sched_setaffinity(0, sizeof one, &one);  // the children are started on it too
+    }
+    std::vector<Paced> ps;
+    for (auto _ : state) {
+        ps.clear();
+        ps.push_back({"watt", start_watt(WATT_EXE, state), cursor_moves(2), {}, 0});
+        if (before_exe) ps.push_back({"before", start_watt(before_exe, state), cursor_moves(2), {}, 0});
+        if (state.error_occurred()) break;
+        // a move's bytes, for the references to answer with
+        Paced& watt = ps.front();
+        watt.term->drain(std::chrono::milliseconds(100));
+        const size_t start = watt.term->output().size();
+        cpu_per_exchange(*watt.term, cursor_moves(10), state);
+        watt.term->drain(std::chrono::milliseconds(50));
+        const double b = static_cast<double>(watt.term->output().size() - start) / 10;
+        const auto frame_bytes = static_cast<size_t>(b + 0.5);
+        state.counters["bytes_per_move"] = b;
+        ps.push_back({"cat", start_plain("/bin/sh", {"-c", "stty raw -echo && echo ready && exec cat"}, state),
+                      {std::string(frame_bytes, 'x')}, {}, 0});
+        ps.push_back({"floor", start_plain(ECHO_FLOOR_EXE, {std::to_string(frame_bytes)}, state), cursor_moves(2),
+                      {}, 0});
+        if (state.error_occurred()) break;
+        paced_round_robin(ps, gap, moves, state);
+        for (Paced& p : ps) {
+            if (p.name == "watt" || p.name == "before") p.term->send("\x1b[21~");  // F10
+            else p.term->hang_up();
+            p.term->wait_exit();
+        }
+    }
+    if (pinned) sched_setaffinity(0, sizeof all, &all);
+    if (state.error_occurred()) return;
+    const Paced* cat = nullptr;
+    const Paced* floor = nullptr;
+    const Paced* before = nullptr;
+    for (const Paced& p : ps) {
+        state.counters[p.name + "_us"] = median_of(p.us);
+        state.counters[p.name + "_mean_us"] = mean_of(p.us);
+        if (p.name == "cat") cat = &p;
+        if (p.name == "floor") floor = &p;
+        if (p.name == "before") before = &p;
+    }
+    const Paced& watt = ps.front();
+    state.counters["above_cat_us"] = median_of(watt.us) - median_of(cat->us);
+    state.counters["above_cat_mean_us"] = mean_of(watt.us) - mean_of(cat->us);
+    state.counters["above_floor_us"] = median_of(watt.us) - median_of(floor->us);
+    if (before) state.counters["before_above_cat_us"] = median_of(before->us) - median_of(cat->us);
+}
+
 // Arg: the gap between keys in ms, 0 for each key as soon as the last is
 // answered. Beside watt: cat passing a frame's worth of bytes each time, and
 // echo_floor answering each key with as many (one poll, read and write: what
@@ -240,63 +298,7 @@ void BM_CpuPerCursorMove(benchmark::State& state) {
     const int moves = gap ? 600 : 400;
     const char* before_exe = std::getenv("KAVEX_BENCH_WATT_BEFORE");
     if (gap) {
-        cpu_set_t all;
-        const bool pinned = sched_getaffinity(0, sizeof all, &all) == 0;
-        if (pinned) {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(sched_getcpu(), &one);
-            sched_setaffinity(0, sizeof one, &one);  // the children are started on it too
-        }
-        std::vector<Paced> ps;
-        for (auto _ : state) {
-            ps.clear();
-            ps.push_back({"watt", start_watt(WATT_EXE, state), cursor_moves(2), {}, 0});
-            if (before_exe) ps.push_back({"before", start_watt(before_exe, state), cursor_moves(2), {}, 0});
-            if (state.error_occurred()) break;
-            // a move's bytes, for the references to answer with
-            Paced& watt = ps.front();
-            watt.term->drain(std::chrono::milliseconds(100));
-            const size_t start = watt.term->output().size();
-            cpu_per_exchange(*watt.term, cursor_moves(10), state);
-            watt.term->drain(std::chrono::milliseconds(50));
-            const double b = static_cast<double>(watt.term->output().size() - start) / 10;
-            const auto frame_bytes = static_cast<size_t>(b + 0.5);
-            state.counters["bytes_per_move"] = b;
-            ps.push_back({"cat", start_plain("/bin/sh", {"-c", "stty raw -echo && echo ready && exec cat"}, state),
-                          {std::string(frame_bytes, 'x')}, {}, 0});
-            ps.push_back({"floor", start_plain(ECHO_FLOOR_EXE, {std::to_string(frame_bytes)}, state), cursor_moves(2),
-                          {}, 0});
-            if (state.error_occurred()) break;
-            paced_round_robin(ps, gap, moves, state);
-            for (Paced& p : ps) {
-                if (p.name == "watt" || p.name == "before") {
-                    p.term->send("\x1b[21~");  // F10
-                    p.term->wait_exit();
-                } else {
-                    p.term->hang_up();
-                    p.term->wait_exit();
-                }
-            }
-        }
-        if (pinned) sched_setaffinity(0, sizeof all, &all);
-        if (state.error_occurred()) return;
-        std::vector<double> above_cat, above_floor, before_above;
-        const Paced* cat = nullptr;
-        const Paced* floor = nullptr;
-        const Paced* before = nullptr;
-        for (const Paced& p : ps) {
-            state.counters[p.name + "_us"] = median_of(p.us);
-            state.counters[p.name + "_mean_us"] = mean_of(p.us);
-            if (p.name == "cat") cat = &p;
-            if (p.name == "floor") floor = &p;
-            if (p.name == "before") before = &p;
-        }
-        const Paced& watt = ps.front();
-        state.counters["above_cat_us"] = median_of(watt.us) - median_of(cat->us);
-        state.counters["above_cat_mean_us"] = mean_of(watt.us) - mean_of(cat->us);
-        state.counters["above_floor_us"] = median_of(watt.us) - median_of(floor->us);
-        if (before) state.counters["before_above_cat_us"] = median_of(before->us) - median_of(cat->us);
+        paced_per_move(state, gap, moves, before_exe);
         return;
     }
     double ours = 0, before = 0, cat = 0, floor = 0, bytes = 0;
