@@ -98,20 +98,21 @@ double cpu_us(pid_t pid) {
     return static_cast<double>(ts.tv_sec) * 1e6 + static_cast<double>(ts.tv_nsec) / 1e3;
 }
 
-// Sends each chunk and waits for its answer to arrive, then gap_ms more (a
-// typist's pace); the child's CPU per chunk.
-double cpu_per_exchange(PtyTerminal& term, const std::vector<std::string>& chunks, benchmark::State& state,
-                        int gap_ms = 0) {
+// Sends a chunk and waits for its answer to begin; false, with the error
+// told, when none comes.
+bool answered(PtyTerminal& term, const std::string& chunk, benchmark::State& state) {
+    const size_t seen = term.output().size();
+    term.send(chunk);
+    if (term.wait_for([&] { return term.output().size() > seen; }, std::chrono::seconds(2))) return true;
+    state.SkipWithError("no answer");
+    return false;
+}
+
+// Sends each chunk as soon as the last is answered; the child's CPU per chunk.
+double cpu_per_exchange(PtyTerminal& term, const std::vector<std::string>& chunks, benchmark::State& state) {
     double before = cpu_us(term.pid());
-    for (const std::string& c : chunks) {
-        size_t seen = term.output().size();
-        term.send(c);
-        if (!term.wait_for([&] { return term.output().size() > seen; }, std::chrono::seconds(2))) {
-            state.SkipWithError("no answer");
-            return 0;
-        }
-        if (gap_ms) term.drain(std::chrono::milliseconds(gap_ms));
-    }
+    for (const std::string& c : chunks)
+        if (!answered(term, c, state)) return 0;
     double after = cpu_us(term.pid());
     if (before < 0 || after < 0) state.SkipWithError("no CPU clock for the child");
     return (after - before) / static_cast<double>(chunks.size());
@@ -123,39 +124,62 @@ std::vector<std::string> cursor_moves(int n) {
     return keys;
 }
 
-// The CPU per cursor move of the watt at exe, keys gap ms apart, and the
-// bytes it sends a move.
-double watt_per_move(const std::string& exe, int gap, int moves, benchmark::State& state, double& bytes) {
-    PtyTerminal term(80, 25);
-    term.spawn(exe, {}, {"TERM=xterm-256color", "COLORTERM=truecolor", "XTERM_VERSION=XTerm(390)"});
-    if (!term.wait_for_text("Kavex Heater Sizer  Version 1.0")) {
-        state.SkipWithError("no first screen");
-        return 0;
-    }
+// The references: cat, passing back what it is sent.
+const std::vector<std::string> CAT = {"-c", "stty raw -echo && echo ready && exec cat"};
+
+std::unique_ptr<PtyTerminal> start_watt(const std::string& exe, benchmark::State& state) {
+    auto term = std::make_unique<PtyTerminal>(80, 25);
+    term->spawn(exe, {}, {"TERM=xterm-256color", "COLORTERM=truecolor", "XTERM_VERSION=XTerm(390)"});
+    if (!term->wait_for_text("Kavex Heater Sizer  Version 1.0")) state.SkipWithError("no first screen");
+    return term;
+}
+
+// A program that says "ready" and then answers what it is sent.
+std::unique_ptr<PtyTerminal> start_plain(const std::string& path, const std::vector<std::string>& args,
+                                         benchmark::State& state) {
+    auto term = std::make_unique<PtyTerminal>(80, 25);
+    term->spawn(path, args, {});
+    if (!term->wait_for_text("ready")) state.SkipWithError("no answer from the reference");
+    return term;
+}
+
+// The CPU per cursor move of a started watt, and the bytes it sends a move.
+double watt_per_move(PtyTerminal& term, int moves, benchmark::State& state, double& bytes) {
     term.drain(std::chrono::milliseconds(100));
-    size_t start = term.output().size();
-    double us = cpu_per_exchange(term, cursor_moves(moves), state, gap);
+    const size_t start = term.output().size();
+    const double us = cpu_per_exchange(term, cursor_moves(moves), state);
     term.drain(std::chrono::milliseconds(50));
     bytes = static_cast<double>(term.output().size() - start) / moves;
-    term.send("\x1b[21~");  // F10
-    term.wait_exit();
     return us;
 }
 
-// The CPU per exchange of a program that says "ready" and then answers what
-// it is sent.
-double plain_per_exchange(const std::string& path, const std::vector<std::string>& args,
-                          const std::vector<std::string>& chunks, int gap, benchmark::State& state) {
-    PtyTerminal plain(80, 25);
-    plain.spawn(path, args, {});
-    if (!plain.wait_for_text("ready")) {
-        state.SkipWithError("no answer from the reference");
-        return 0;
-    }
-    plain.drain(std::chrono::milliseconds(50));
-    double us = cpu_per_exchange(plain, chunks, state, gap);
-    plain.hang_up();
-    plain.wait_exit();
+void end_watt(PtyTerminal& term) {
+    term.send("\x1b[21~");  // F10
+    term.wait_exit();
+}
+
+void end_plain(PtyTerminal& term) {
+    term.hang_up();
+    term.wait_exit();
+}
+
+// Each run alone, keys back to back: the watt at exe.
+double watt_alone(const std::string& exe, int moves, benchmark::State& state, double& bytes) {
+    auto term = start_watt(exe, state);
+    if (state.error_occurred()) return 0;
+    const double us = watt_per_move(*term, moves, state, bytes);
+    end_watt(*term);
+    return us;
+}
+
+// Each run alone, keys back to back: a reference.
+double plain_alone(const std::string& path, const std::vector<std::string>& args,
+                   const std::vector<std::string>& chunks, benchmark::State& state) {
+    auto term = start_plain(path, args, state);
+    if (state.error_occurred()) return 0;
+    term->drain(std::chrono::milliseconds(50));
+    const double us = cpu_per_exchange(*term, chunks, state);
+    end_plain(*term);
     return us;
 }
 
@@ -165,6 +189,7 @@ struct Paced {
     std::string name;
     std::unique_ptr<PtyTerminal> term;
     std::vector<std::string> keys;
+    bool is_watt;
     std::vector<double> us;
     double last = 0;
 };
@@ -194,12 +219,7 @@ void paced_round_robin(std::vector<Paced>& ps, int gap, int moves, benchmark::St
     const auto slice = std::chrono::milliseconds(gap / static_cast<int>(ps.size()));
     for (int i = 0; i < moves && !state.error_occurred(); ++i) {
         for (Paced& p : ps) {
-            const size_t seen = p.term->output().size();
-            p.term->send(p.keys[static_cast<size_t>(i) % p.keys.size()]);
-            if (!p.term->wait_for([&] { return p.term->output().size() > seen; }, std::chrono::seconds(2))) {
-                state.SkipWithError(("no answer from " + p.name).c_str());
-                return;
-            }
+            if (!answered(*p.term, p.keys[static_cast<size_t>(i) % p.keys.size()], state)) return;
             p.term->drain(slice);
         }
         for (Paced& p : ps) {
@@ -209,21 +229,6 @@ void paced_round_robin(std::vector<Paced>& ps, int gap, int moves, benchmark::St
             p.last = now;
         }
     }
-}
-
-std::unique_ptr<PtyTerminal> start_watt(const std::string& exe, benchmark::State& state) {
-    auto term = std::make_unique<PtyTerminal>(80, 25);
-    term->spawn(exe, {}, {"TERM=xterm-256color", "COLORTERM=truecolor", "XTERM_VERSION=XTerm(390)"});
-    if (!term->wait_for_text("Kavex Heater Sizer  Version 1.0")) state.SkipWithError("no first screen");
-    return term;
-}
-
-std::unique_ptr<PtyTerminal> start_plain(const std::string& path, const std::vector<std::string>& args,
-                                         benchmark::State& state) {
-    auto term = std::make_unique<PtyTerminal>(80, 25);
-    term->spawn(path, args, {});
-    if (!term->wait_for_text("ready")) state.SkipWithError("no answer from the reference");
-    return term;
 }
 
 // The paced figures: keys gap ms apart to watt (and the build before it),
@@ -238,50 +243,40 @@ void paced_per_move(benchmark::State& state, int gap, int moves, const char* bef
         CPU_SET(sched_getcpu(), &one);
         sched_setaffinity(0, sizeof one, &one);  // the children are started on it too
     }
+    // In this order: watt, the build before it if named, cat, the floor.
     std::vector<Paced> ps;
     for (auto _ : state) {
         ps.clear();
-        ps.push_back({"watt", start_watt(WATT_EXE, state), cursor_moves(2), {}, 0});
-        if (before_exe) ps.push_back({"before", start_watt(before_exe, state), cursor_moves(2), {}, 0});
+        ps.push_back({"watt", start_watt(WATT_EXE, state), cursor_moves(2), true, {}, 0});
+        if (before_exe) ps.push_back({"before", start_watt(before_exe, state), cursor_moves(2), true, {}, 0});
         if (state.error_occurred()) break;
-        // a move's bytes, for the references to answer with
-        Paced& watt = ps.front();
-        watt.term->drain(std::chrono::milliseconds(100));
-        const size_t start = watt.term->output().size();
-        cpu_per_exchange(*watt.term, cursor_moves(10), state);
-        watt.term->drain(std::chrono::milliseconds(50));
-        const double b = static_cast<double>(watt.term->output().size() - start) / 10;
+        double b = 0;
+        watt_per_move(*ps.front().term, 10, state, b);  // a move's bytes, for the references to answer with
         const auto frame_bytes = static_cast<size_t>(b + 0.5);
         state.counters["bytes_per_move"] = b;
-        ps.push_back({"cat", start_plain("/bin/sh", {"-c", "stty raw -echo && echo ready && exec cat"}, state),
-                      {std::string(frame_bytes, 'x')}, {}, 0});
+        ps.push_back({"cat", start_plain("/bin/sh", CAT, state), {std::string(frame_bytes, 'x')}, false, {}, 0});
         ps.push_back({"floor", start_plain(ECHO_FLOOR_EXE, {std::to_string(frame_bytes)}, state), cursor_moves(2),
-                      {}, 0});
+                      false, {}, 0});
         if (state.error_occurred()) break;
         paced_round_robin(ps, gap, moves, state);
         for (Paced& p : ps) {
-            if (p.name == "watt" || p.name == "before") p.term->send("\x1b[21~");  // F10
-            else p.term->hang_up();
-            p.term->wait_exit();
+            if (p.is_watt) end_watt(*p.term);
+            else end_plain(*p.term);
         }
     }
     if (pinned) sched_setaffinity(0, sizeof all, &all);
     if (state.error_occurred()) return;
-    const Paced* cat = nullptr;
-    const Paced* floor = nullptr;
-    const Paced* before = nullptr;
     for (const Paced& p : ps) {
         state.counters[p.name + "_us"] = median_of(p.us);
         state.counters[p.name + "_mean_us"] = mean_of(p.us);
-        if (p.name == "cat") cat = &p;
-        if (p.name == "floor") floor = &p;
-        if (p.name == "before") before = &p;
     }
     const Paced& watt = ps.front();
-    state.counters["above_cat_us"] = median_of(watt.us) - median_of(cat->us);
-    state.counters["above_cat_mean_us"] = mean_of(watt.us) - mean_of(cat->us);
-    state.counters["above_floor_us"] = median_of(watt.us) - median_of(floor->us);
-    if (before) state.counters["before_above_cat_us"] = median_of(before->us) - median_of(cat->us);
+    const Paced& cat = ps[ps.size() - 2];
+    const Paced& floor = ps.back();
+    state.counters["above_cat_us"] = median_of(watt.us) - median_of(cat.us);
+    state.counters["above_cat_mean_us"] = mean_of(watt.us) - mean_of(cat.us);
+    state.counters["above_floor_us"] = median_of(watt.us) - median_of(floor.us);
+    if (before_exe) state.counters["before_above_cat_us"] = median_of(ps[1].us) - median_of(cat.us);
 }
 
 // Arg: the gap between keys in ms, 0 for each key as soon as the last is
@@ -295,24 +290,24 @@ void paced_per_move(benchmark::State& state, int gap, int moves, const char* bef
 // in the same run too.
 void BM_CpuPerCursorMove(benchmark::State& state) {
     const int gap = static_cast<int>(state.range(0));
-    const int moves = gap ? 600 : 400;
     const char* before_exe = std::getenv("KAVEX_BENCH_WATT_BEFORE");
     if (gap) {
-        paced_per_move(state, gap, moves, before_exe);
+        paced_per_move(state, gap, 600, before_exe);
         return;
     }
+    const int moves = 400;
     double ours = 0, before = 0, cat = 0, floor = 0, bytes = 0;
     for (auto _ : state) {
         double b = 0;
-        ours += watt_per_move(WATT_EXE, gap, moves, state, bytes);
-        if (before_exe && !state.error_occurred()) before += watt_per_move(before_exe, gap, moves, state, b);
+        ours += watt_alone(WATT_EXE, moves, state, bytes);
+        if (before_exe && !state.error_occurred()) before += watt_alone(before_exe, moves, state, b);
         const auto frame_bytes = static_cast<size_t>(bytes + 0.5);
         if (!state.error_occurred())
-            cat += plain_per_exchange("/bin/sh", {"-c", "stty raw -echo && echo ready && exec cat"},
-                                      std::vector<std::string>(static_cast<size_t>(moves), std::string(frame_bytes, 'x')),
-                                      gap, state);
+            cat += plain_alone("/bin/sh", CAT,
+                               std::vector<std::string>(static_cast<size_t>(moves), std::string(frame_bytes, 'x')),
+                               state);
         if (!state.error_occurred())
-            floor += plain_per_exchange(ECHO_FLOOR_EXE, {std::to_string(frame_bytes)}, cursor_moves(moves), gap, state);
+            floor += plain_alone(ECHO_FLOOR_EXE, {std::to_string(frame_bytes)}, cursor_moves(moves), state);
         if (state.error_occurred()) return;
     }
     const double n = static_cast<double>(state.iterations());
