@@ -118,6 +118,14 @@ void KeyDecoder::feed(const uint8_t* bytes, size_t n, uint64_t now_ms) {
     for (size_t i = 0; i < n; ++i) feed(bytes[i], now_ms);
 }
 
+// From the ground all the bytes share one time, so any will do for them; a
+// sequence they leave under way is stamped with the real one.
+void KeyDecoder::feed(const uint8_t* bytes, size_t n, Clock clock) {
+    if (under_way()) return feed(bytes, n, clock.now_ms());
+    feed(bytes, n, uint64_t{0});
+    if (under_way()) last_ms_ = clock.now_ms();
+}
+
 bool KeyDecoder::ready(uint64_t now_ms) {
     if (expired(now_ms)) settle();
     return have_key();

@@ -66,6 +66,16 @@ public:
     // When an unfinished sequence will be settled, if one is pending.
     std::optional<uint64_t> deadline() const;
 
+    // The same three with a clock, read only while a sequence is under way,
+    // the one time the time matters: bytes that come together belong
+    // together. A clock read after a pause costs more than a key's decoding.
+    struct Clock {
+        uint64_t (*now_ms)();
+    };
+    void feed(const uint8_t* bytes, size_t n, Clock clock);
+    bool ready(Clock clock) { return ready(under_way() ? clock.now_ms() : 0); }
+    std::optional<int> poll(Clock clock) { return poll(under_way() ? clock.now_ms() : 0); }
+
     // Forgets pending bytes and keys.
     void clear();
 
@@ -84,6 +94,7 @@ public:
 private:
     enum class State { ground, esc, csi, ss3, linux_fkey, x10_mouse, string_start, string, string_esc, utf8 };
 
+    bool under_way() const { return state_ != State::ground; }
     uint64_t wait() const;
     bool expired(uint64_t now_ms) const;
     void meta(uint8_t b);

@@ -278,8 +278,8 @@ bool Terminal::read_input() {
     // terminal has gone (even with SIGHUP ignored, as under nohup).
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) hang_up();
     if (n < 0) return false;
-    last_read_ms_ = now_ms();
-    decoder_.feed(buf, static_cast<size_t>(n), last_read_ms_);
+    last_read_ticks_ = ticks();
+    decoder_.feed(buf, static_cast<size_t>(n), KeyDecoder::Clock{now_ms});
     take_replies();
     return true;
 }
@@ -323,7 +323,7 @@ void Terminal::read_pending() {
 // answers itself are taken out.
 std::optional<int> Terminal::take_key() {
     for (;;) {
-        std::optional<int> k = decoder_.poll(now_ms());
+        std::optional<int> k = decoder_.poll(KeyDecoder::Clock{now_ms});
         if (!k) return k;
         if (*k == KeyDecoder::REFUSED) {
             presenter_.set_note(REFUSED_NOTE);  // until the next key
@@ -355,8 +355,8 @@ void Terminal::suspend() {
 int Terminal::next_key() {
     // Keys already typed are answered before the screen is shown again, so a
     // held-down or pasted run of keys redraws once, not once per key. Keys
-    // typed within the millisecond of the last read wait for the next poll.
-    if (now_ms() != last_read_ms_) read_pending();
+    // typed within a moment of the last read wait for the next poll.
+    if (ticks() - last_read_ticks_ >= MOMENT_TICKS) read_pending();
     for (;;) {
         if (auto k = take_key()) return *k;
         present();  // once a wait: the frame, a note set or cleared, a resume
@@ -382,7 +382,7 @@ int Terminal::key_timeout(int limit) const {
 bool Terminal::key_waiting() {
     present();
     read_pending();
-    return !too_small_ && decoder_.ready(now_ms());
+    return !too_small_ && decoder_.ready(KeyDecoder::Clock{now_ms});
 }
 
 void Terminal::pause(int ms) {

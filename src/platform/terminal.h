@@ -87,7 +87,7 @@ private:
     std::string version_;
     std::vector<int> secondary_;
     int first_cols_ = 0, first_rows_ = 0;
-    uint64_t last_read_ms_ = 0;  // when input was last read
+    uint64_t last_read_ticks_ = 0;  // when input was last read
 };
 
 }  // namespace platform

@@ -12,6 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 #include "platform/signals.h"
 
@@ -208,6 +211,14 @@ uint64_t now_ms() {
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<uint64_t>(ts.tv_sec) * 1000 + static_cast<uint64_t>(ts.tv_nsec) / 1000000;
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+uint64_t ticks() { return __rdtsc(); }
+const uint64_t MOMENT_TICKS = 1000000;  // 0.2 to 1 ms at 1 to 5 GHz
+#else
+uint64_t ticks() { return now_ms(); }
+const uint64_t MOMENT_TICKS = 1;
+#endif
 
 termios raw_mode(termios t) {
     // ISIG off too: Ctrl-C is a key (the programs' exit command) and Ctrl-Z

@@ -63,6 +63,12 @@ void remove_handlers();
 [[noreturn]] void hang_up();
 // Milliseconds of a monotonic clock.
 uint64_t now_ms();
+// A count that grows with time, to tell cheaply that a moment has passed:
+// the processor's time-stamp counter where it has one (nothing is read from
+// memory, while a clock read after a pause costs microseconds), else
+// milliseconds. MOMENT_TICKS of them make well under a millisecond.
+uint64_t ticks();
+extern const uint64_t MOMENT_TICKS;
 // Whether a stop would be seen through: a job-control shell above us waits
 // to resume us.
 bool can_be_resumed();

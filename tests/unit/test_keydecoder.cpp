@@ -254,6 +254,50 @@ TEST(KeyDecoder, WhatFollowsEscDependsOnWhen) {
     EXPECT_EQ(d.poll(1401), 'y');
 }
 
+namespace {
+uint64_t clock_now = 0;
+int clock_reads = 0;
+uint64_t read_test_clock() {
+    ++clock_reads;
+    return clock_now;
+}
+constexpr KeyDecoder::Clock test_clock{read_test_clock};
+}  // namespace
+
+TEST(KeyDecoder, TheClockIsReadOnlyWhileASequenceIsUnderWay) {
+    KeyDecoder d;
+    auto feed = [&](const char* bytes, uint64_t at) {
+        clock_now = at;
+        d.feed(reinterpret_cast<const uint8_t*>(bytes), std::strlen(bytes), test_clock);
+    };
+    clock_reads = 0;
+    feed("\x1b[Cab", 1000);  // whole keys: the time is never wanted
+    EXPECT_EQ(d.poll(test_clock), key::RIGHT);
+    EXPECT_EQ(d.poll(test_clock), 'a');
+    EXPECT_EQ(d.poll(test_clock), 'b');
+    EXPECT_FALSE(d.poll(test_clock));
+    EXPECT_EQ(clock_reads, 0);
+
+    // a sequence left under way is stamped with the time it came, and its
+    // delays run from then
+    feed("x\x1b", 2000);
+    EXPECT_EQ(d.poll(test_clock), 'x');
+    EXPECT_EQ(d.deadline(), 2051u);
+    clock_now = 2050;
+    EXPECT_FALSE(d.poll(test_clock));
+    clock_now = 2051;
+    EXPECT_TRUE(d.ready(test_clock));
+    EXPECT_EQ(d.poll(test_clock), key::ESC);
+
+    feed("\x1b[1", 3000);
+    feed("5~", 3900);  // within the long delay: still F5
+    EXPECT_EQ(d.poll(test_clock), key::F5);
+    feed("\x1b[1", 4000);
+    feed("y", 5001);  // after it: the sequence is dropped
+    EXPECT_EQ(d.poll(test_clock), 'y');
+    EXPECT_GT(clock_reads, 0);
+}
+
 TEST(KeyDecoder, AStartedSequenceWaitsTheLongDelayALoneEscOnlyTheShortOne) {
     KeyDecoder d(50, Charset::utf8, 1000);
     // A slow link splits "ESC [ 2 1 ~" (F10): the rest is still F10, not "1~".
