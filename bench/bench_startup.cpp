@@ -208,7 +208,10 @@ double mean_of(const std::vector<double>& v) {
 
 // Keys gap ms apart to each program in turn, all on one processor: what
 // else the machine does between two keys falls on all of them alike, and a
-// process moved to another processor does not count against one alone.
+// process moved to another processor does not count against one alone. The
+// turn starts one program further on each round: the program after another
+// finds the kernel's part of a key warm or cold by what that one did, worth
+// a few microseconds, and so none is always first or always after the same.
 // Each key's CPU is read while its program waits, so a stray slow key shows
 // as one sample, and the median is the figure.
 void paced_round_robin(std::vector<Paced>& ps, int gap, int moves, benchmark::State& state) {
@@ -218,7 +221,8 @@ void paced_round_robin(std::vector<Paced>& ps, int gap, int moves, benchmark::St
     }
     const auto slice = std::chrono::milliseconds(gap / static_cast<int>(ps.size()));
     for (int i = 0; i < moves && !state.error_occurred(); ++i) {
-        for (Paced& p : ps) {
+        for (size_t k = 0; k < ps.size(); ++k) {
+            Paced& p = ps[(static_cast<size_t>(i) + k) % ps.size()];
             if (!answered(*p.term, p.keys[static_cast<size_t>(i) % p.keys.size()], state)) return;
             p.term->drain(slice);
         }
