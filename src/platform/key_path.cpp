@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <ctime>
 #include <initializer_list>
 
 namespace platform {
@@ -32,10 +31,10 @@ void warm_key_path() {
     const auto begin = reinterpret_cast<uintptr_t>(code(kavex_key_path_begin));
     const auto end = reinterpret_cast<uintptr_t>(code(kavex_key_path_end));
     if (end > begin && end - begin <= MOST) fetch(code(kavex_key_path_begin), end - begin);
-    // the string routines a frame is compared and written with, and the clock
+    // the string routines a frame is compared and written with
     for (const void* f : {reinterpret_cast<const void*>(&::memcmp), reinterpret_cast<const void*>(&::memcpy),
                           reinterpret_cast<const void*>(&::memset), reinterpret_cast<const void*>(&::strlen),
-                          reinterpret_cast<const void*>(&::strnlen), reinterpret_cast<const void*>(&::clock_gettime)})
+                          reinterpret_cast<const void*>(&::strnlen)})
         fetch(f, 4 * LINE);
 }
 
