@@ -30,7 +30,7 @@ extern "C" [[gnu::noinline, gnu::used]] void kavex_key_path_end() { asm volatile
 void warm_key_path() {
     const auto begin = reinterpret_cast<uintptr_t>(code(kavex_key_path_begin));
     const auto end = reinterpret_cast<uintptr_t>(code(kavex_key_path_end));
-    if (end > begin && end - begin <= MOST) fetch(code(kavex_key_path_begin), end - begin);
+    if (end > begin && end - begin <= MOST) fetch(reinterpret_cast<const void*>(begin), end - begin);
     // the string routines a frame is compared and written with
     for (const void* f : {reinterpret_cast<const void*>(&::memcmp), reinterpret_cast<const void*>(&::memcpy),
                           reinterpret_cast<const void*>(&::memset), reinterpret_cast<const void*>(&::strlen),

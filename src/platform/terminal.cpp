@@ -27,6 +27,9 @@ namespace platform {
 
 namespace {
 
+// The decoder's clock: read only while a sequence is under way.
+constexpr KeyDecoder::Clock KEY_CLOCK{now_ms};
+
 std::string size_request(int rows, int cols) {
     return "\x1b[8;" + std::to_string(rows) + ";" + std::to_string(cols) + "t";
 }
@@ -279,7 +282,7 @@ bool Terminal::read_input() {
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) hang_up();
     if (n < 0) return false;
     last_read_ticks_ = ticks();
-    decoder_.feed(buf, static_cast<size_t>(n), KeyDecoder::Clock{now_ms});
+    decoder_.feed(buf, static_cast<size_t>(n), KEY_CLOCK);
     take_replies();
     return true;
 }
@@ -323,7 +326,7 @@ void Terminal::read_pending() {
 // answers itself are taken out.
 std::optional<int> Terminal::take_key() {
     for (;;) {
-        std::optional<int> k = decoder_.poll(KeyDecoder::Clock{now_ms});
+        std::optional<int> k = decoder_.poll(KEY_CLOCK);
         if (!k) return k;
         if (*k == KeyDecoder::REFUSED) {
             presenter_.set_note(REFUSED_NOTE);  // until the next key
@@ -382,7 +385,7 @@ int Terminal::key_timeout(int limit) const {
 bool Terminal::key_waiting() {
     present();
     read_pending();
-    return !too_small_ && decoder_.ready(KeyDecoder::Clock{now_ms});
+    return !too_small_ && decoder_.ready(KEY_CLOCK);
 }
 
 void Terminal::pause(int ms) {
