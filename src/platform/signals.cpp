@@ -13,11 +13,15 @@ void raise_unblocked(int sig) {
     raise(sig);
 }
 
-void die_of(int sig) {
+void default_action(int sig) {
     struct sigaction sa {};
     sa.sa_handler = SIG_DFL;
     sigemptyset(&sa.sa_mask);
     sigaction(sig, &sa, nullptr);
+}
+
+void die_of(int sig) {
+    default_action(sig);
     raise_unblocked(sig);
     _exit(128 + sig);
 }

@@ -22,6 +22,7 @@
 #include "platform/terminal_options.h"
 #include "platform/tty.h"
 #include "platform/video.h"
+#include "platform/wait_read.h"
 
 namespace platform {
 
@@ -72,6 +73,7 @@ Terminal::Terminal(ColorMode mode, int esc_delay_ms)
     tty.palette.set(few_colours ? cga_palette_osc() : "");
     tty.palette_set = tty.resized = tty.title_pushed = false;
 
+    block_in_read_ = wait_read_endable();
     install_handlers();
     enter_raw();
     read_size();
@@ -273,14 +275,18 @@ void Terminal::present() {
     draw();
 }
 
-// Reads what the terminal has sent; false when nothing was there.
-bool Terminal::read_input() {
+bool Terminal::read_input(bool wait) {
     uint8_t buf[4096];
-    ssize_t n = ::read(tty.in, buf, sizeof buf);
-    // Only called once poll reported input, so nothing read means the
-    // terminal has gone (even with SIGHUP ignored, as under nohup).
+    ssize_t n = wait ? wait_read(tty.in, buf, sizeof buf, tty.woken) : ::read(tty.in, buf, sizeof buf);
+    if (n < 0 && wait && errno == EAGAIN) {
+        block_in_read_ = false;  // a terminal set not to block (shared with another program): the wait polls
+        return false;
+    }
+    // A read after poll reported input, or one that blocked: nothing read
+    // means the terminal has gone (even with SIGHUP ignored, as under nohup).
     if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) hang_up();
     if (n < 0) return false;
+    if (wait) warm_key_path();  // a key that ended a wait finds its code out of the caches
     last_read_ticks_ = ticks();
     decoder_.feed(buf, static_cast<size_t>(n), KEY_CLOCK);
     take_replies();
@@ -363,6 +369,13 @@ int Terminal::next_key() {
     for (;;) {
         if (auto k = take_key()) return *k;
         present();  // once a wait: the frame, a note set or cleared, a resume
+        if (block_in_read_ && tty.active && !decoder_.deadline()) {
+            // Blocked in the read itself: a poll first would cost a system
+            // call and a wake-up more per key. A signal ends the wait. Not
+            // in the background, where a read would stop the program.
+            read_input(true);
+            continue;
+        }
         pollfd fds[2] = {{tty.in, POLLIN, 0}, {tty.wake_r, POLLIN, 0}};
         int n = ::poll(fds, 2, key_timeout(-1));
         if (n < 0 && errno != EINTR) hang_up();

@@ -56,7 +56,10 @@ private:
     void draw();
     void read_size();
     void invalidate_screen();
-    bool read_input();
+    // Reads what the terminal has sent: at once, after a poll has told that
+    // there is some; or waiting, blocked until there is or a signal ends the
+    // wait. False when nothing was read.
+    bool read_input(bool wait = false);
     void take_replies();
     void take_reply(const TerminalReply& r);
     void read_pending();
@@ -88,6 +91,7 @@ private:
     std::vector<int> secondary_;
     int first_cols_ = 0, first_rows_ = 0;
     uint64_t last_read_ticks_ = 0;  // when input was last read
+    bool block_in_read_ = false;     // the key wait blocks in its read, not in poll
 };
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #endif
 
 #include "platform/signals.h"
+#include "platform/wait_read.h"
 
 namespace platform {
 
@@ -83,29 +84,33 @@ void enter_raw() {
 
 namespace {
 
-void wake(char why) {
+// context: the handler's, where the key wait may be blocked in its read.
+void wake(char why, void* context) {
     int e = errno;
     tty.woken = true;
     [[maybe_unused]] ssize_t w = ::write(tty.wake_w, &why, 1);
+    end_wait_read(context);
     errno = e;
 }
 
-void set_handler(int sig, void (*handler)(int), struct sigaction* old = nullptr) {
+using Handler = void (*)(int, siginfo_t*, void*);
+
+void set_handler(int sig, Handler handler, struct sigaction* old = nullptr) {
     struct sigaction sa {};
-    sa.sa_handler = handler;
+    sa.sa_sigaction = handler;
     sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
+    sa.sa_flags = SA_RESTART | SA_SIGINFO;
     sigaction(sig, &sa, old);
 }
 
-extern "C" void on_deadly(int sig);
-extern "C" void on_stop(int sig);
-extern "C" void on_continue(int sig);
-extern "C" void on_resize(int sig);
+extern "C" void on_deadly(int sig, siginfo_t*, void*);
+extern "C" void on_stop(int sig, siginfo_t*, void* context);
+extern "C" void on_continue(int sig, siginfo_t*, void* context);
+extern "C" void on_resize(int sig, siginfo_t*, void* context);
 
 struct Handled {
     int sig;
-    void (*handler)(int);
+    Handler handler;
 };
 constexpr Handled handled[] = {
     {SIGSEGV, on_deadly}, {SIGABRT, on_deadly}, {SIGBUS, on_deadly},  {SIGFPE, on_deadly},
@@ -132,35 +137,35 @@ void reraise(int sig) {
     raise_unblocked(sig);
 }
 
-extern "C" void on_deadly(int sig) {
+extern "C" void on_deadly(int sig, siginfo_t*, void*) {
     leave_raw();
     reraise(sig);
     die_of(sig);  // the earlier handler came back: end as the signal would have
 }
 
-extern "C" void on_stop(int sig) {
+extern "C" void on_stop(int sig, siginfo_t*, void* context) {
     int e = errno;
     leave_raw();
-    set_handler(sig, SIG_DFL);
+    default_action(sig);
     raise_unblocked(sig);  // stops here until SIGCONT; discarded in an orphaned group
     set_handler(sig, on_stop);
     // Not stopped after all, or resumed before on_continue saw us in front.
     if (!tty.active && tcgetpgrp(tty.in) == getpgrp()) {
         enter_raw();
-        wake('C');
+        wake('C', context);
     }
     errno = e;
 }
 
-extern "C" void on_continue(int) {
+extern "C" void on_continue(int, siginfo_t*, void* context) {
     int e = errno;
     // In the background the terminal is not ours; fg sends SIGCONT again.
     if (!tty.active && tcgetpgrp(tty.in) == getpgrp()) enter_raw();
-    wake('C');
+    wake('C', context);
     errno = e;
 }
 
-extern "C" void on_resize(int) { wake('W'); }
+extern "C" void on_resize(int, siginfo_t*, void* context) { wake('W', context); }
 
 extern "C" void restore_at_exit() { leave_raw(); }
 
@@ -228,7 +233,9 @@ termios raw_mode(termios t) {
     t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | IEXTEN | ISIG);
     t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
     t.c_cflag |= CS8;
-    t.c_cc[VMIN] = 0;  // reads never block; poll() does the waiting
+    // A read waits for a byte: the key wait blocks in one (wait_read), and
+    // every other read follows a poll that found input.
+    t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
     return t;
 }
