@@ -149,6 +149,9 @@ extern "C" void on_stop(int sig, siginfo_t*, void* context) {
     default_action(sig);
     raise_unblocked(sig);  // stops here until SIGCONT; discarded in an orphaned group
     set_handler(sig, on_stop);
+    // Resumed, perhaps in the background: the key wait decides afresh how
+    // to wait, as a read there would stop the program again.
+    end_wait_read(context);
     // Not stopped after all, or resumed before on_continue saw us in front.
     if (!tty.active && tcgetpgrp(tty.in) == getpgrp()) {
         enter_raw();

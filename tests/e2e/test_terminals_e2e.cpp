@@ -4,7 +4,12 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "pty_terminal.h"
@@ -293,6 +298,56 @@ TEST(CtrlZ, RefusedWhereNoShellCouldResume) {
     EXPECT_EQ(term.bg(21, 4), (Rgb{0xAA, 0x00, 0x00}));
     term.send("\x1b[21~");
     expect_ended_clean(term);
+}
+
+// The process whose parent is pid, or 0.
+pid_t child_of(pid_t pid) {
+    for (int tries = 0; tries < 100; ++tries) {
+        for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+            const std::string name = entry.path().filename();
+            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+            std::ifstream stat(entry.path() / "stat");
+            std::string line;
+            std::getline(stat, line);
+            const size_t close = line.rfind(')');
+            if (close == std::string::npos) continue;
+            char state = 0;
+            int parent = 0;
+            if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == pid)
+                return static_cast<pid_t>(std::stoi(name));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+}
+
+// The state letter of /proc/pid/stat: S sleeping, T stopped.
+char state_of(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const size_t close = line.rfind(')');
+    return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
+}
+
+// Stopped from outside while it waits for a key, then sent on in the
+// background by a shell: it waits there, not stopped again at once by a
+// read of a terminal that is not its own.
+TEST(Suspend, StoppedWhileWaitingAndSentToTheBackgroundItWaits) {
+    PtyTerminal term(80, 25);
+    const std::string run = "set -m; '" + std::string(WATT_EXE) + "' --no-title; bg; wait";
+    term.spawn("/bin/bash", {"-c", run}, {"TERM=xterm-256color"});
+    ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
+    term.drain(std::chrono::milliseconds(100));
+    const pid_t watt = child_of(term.pid());
+    ASSERT_GT(watt, 0);
+    ASSERT_EQ(kill(watt, SIGTSTP), 0);
+    ASSERT_TRUE(term.wait_for([&] { return has(term.output(), "Stopped"); })) << term.screen_text();
+    ASSERT_TRUE(term.wait_for([&] { return state_of(watt) != 'T'; })) << "never sent on";
+    term.drain(std::chrono::milliseconds(300));
+    EXPECT_EQ(state_of(watt), 'S') << "stopped again in the background";
+    kill(watt, SIGKILL);
+    term.wait_exit();
 }
 
 TEST(Signals, SigtermGoesThroughTheHandlerInstalledBefore) {
