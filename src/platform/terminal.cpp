@@ -369,7 +369,7 @@ int Terminal::next_key() {
     for (;;) {
         if (auto k = take_key()) return *k;
         present();  // once a wait: the frame, a note set or cleared, a resume
-        if (block_in_read_ && tty.active && !decoder_.deadline()) {
+        if (block_in_read_ && tty.active && tty.in_front && !decoder_.deadline()) {
             // Blocked in the read itself: a poll first would cost a system
             // call and a wake-up more per key. A signal ends the wait. Not
             // in the background, where a read would stop the program.

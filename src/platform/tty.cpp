@@ -150,10 +150,11 @@ extern "C" void on_stop(int sig, siginfo_t*, void* context) {
     raise_unblocked(sig);  // stops here until SIGCONT; discarded in an orphaned group
     set_handler(sig, on_stop);
     // Resumed, perhaps in the background: the key wait decides afresh how
-    // to wait, as a read there would stop the program again.
+    // to wait.
+    tty.in_front = tcgetpgrp(tty.in) == getpgrp();
     end_wait_read(context);
     // Not stopped after all, or resumed before on_continue saw us in front.
-    if (!tty.active && tcgetpgrp(tty.in) == getpgrp()) {
+    if (!tty.active && tty.in_front) {
         enter_raw();
         wake('C', context);
     }
@@ -163,7 +164,8 @@ extern "C" void on_stop(int sig, siginfo_t*, void* context) {
 extern "C" void on_continue(int, siginfo_t*, void* context) {
     int e = errno;
     // In the background the terminal is not ours; fg sends SIGCONT again.
-    if (!tty.active && tcgetpgrp(tty.in) == getpgrp()) enter_raw();
+    tty.in_front = tcgetpgrp(tty.in) == getpgrp();
+    if (!tty.active && tty.in_front) enter_raw();
     wake('C', context);
     errno = e;
 }

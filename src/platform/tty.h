@@ -41,6 +41,9 @@ struct Tty {
     std::atomic<int> back_now{0};
     std::atomic<bool> palette_set{false}, resized{false}, title_pushed{false};
     std::atomic<bool> woken{false};  // set before each write to the self-pipe
+    // The terminal's foreground is ours, as the last resume found: elsewhere
+    // a read of it would stop the program (or fail).
+    std::atomic<bool> in_front{true};
 };
 static_assert(std::atomic<bool>::is_always_lock_free);
 

@@ -330,24 +330,28 @@ char state_of(pid_t pid) {
     return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
 }
 
-// Stopped from outside while it waits for a key, then sent on in the
-// background by a shell: it waits there, not stopped again at once by a
-// read of a terminal that is not its own.
+// Stopped from outside while it waits for a key (by a stop it handles, and
+// by one it cannot), then sent on in the background by a shell: it waits
+// there, not stopped again at once or ended by a read of a terminal that is
+// not its own.
 TEST(Suspend, StoppedWhileWaitingAndSentToTheBackgroundItWaits) {
-    PtyTerminal term(80, 25);
-    const std::string run = "set -m; '" + std::string(WATT_EXE) + "' --no-title; bg; wait";
-    term.spawn("/bin/bash", {"-c", run}, {"TERM=xterm-256color"});
-    ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
-    term.drain(std::chrono::milliseconds(100));
-    const pid_t watt = child_of(term.pid());
-    ASSERT_GT(watt, 0);
-    ASSERT_EQ(kill(watt, SIGTSTP), 0);
-    ASSERT_TRUE(term.wait_for([&] { return has(term.output(), "Stopped"); })) << term.screen_text();
-    ASSERT_TRUE(term.wait_for([&] { return state_of(watt) != 'T'; })) << "never sent on";
-    term.drain(std::chrono::milliseconds(300));
-    EXPECT_EQ(state_of(watt), 'S') << "stopped again in the background";
-    kill(watt, SIGKILL);
-    term.wait_exit();
+    for (int sig : {SIGTSTP, SIGSTOP}) {
+        SCOPED_TRACE(sig == SIGTSTP ? "SIGTSTP" : "SIGSTOP");
+        PtyTerminal term(80, 25);
+        const std::string run = "set -m; '" + std::string(WATT_EXE) + "' --no-title; bg; wait";
+        term.spawn("/bin/bash", {"-c", run}, {"TERM=xterm-256color"});
+        ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
+        term.drain(std::chrono::milliseconds(100));
+        const pid_t watt = child_of(term.pid());
+        ASSERT_GT(watt, 0);
+        ASSERT_EQ(kill(watt, sig), 0);
+        ASSERT_TRUE(term.wait_for([&] { return has(term.output(), "Stopped"); })) << term.screen_text();
+        ASSERT_TRUE(term.wait_for([&] { return state_of(watt) != 'T'; })) << "never sent on";
+        term.drain(std::chrono::milliseconds(300));
+        EXPECT_EQ(state_of(watt), 'S') << "stopped again or ended in the background";
+        kill(watt, SIGKILL);
+        term.wait_exit();
+    }
 }
 
 TEST(Signals, SigtermGoesThroughTheHandlerInstalledBefore) {
