@@ -194,7 +194,7 @@ void Terminal::take_signals() {
 }
 
 void Terminal::draw() {
-    if (!tty.active) return;  // suspended or in the background
+    if (!tty.active || !tty.in_front) return;  // suspended or in the background
     if (too_small_) {
         if (!message_shown_) {
             std::string s = too_small_screen(cols_, rows_);

@@ -333,7 +333,7 @@ char state_of(pid_t pid) {
 // Stopped from outside while it waits for a key (by a stop it handles, and
 // by one it cannot), then sent on in the background by a shell: it waits
 // there, not stopped again at once or ended by a read of a terminal that is
-// not its own.
+// not its own, and draws nothing over the shell.
 TEST(Suspend, StoppedWhileWaitingAndSentToTheBackgroundItWaits) {
     for (int sig : {SIGTSTP, SIGSTOP}) {
         SCOPED_TRACE(sig == SIGTSTP ? "SIGTSTP" : "SIGSTOP");
@@ -346,9 +346,11 @@ TEST(Suspend, StoppedWhileWaitingAndSentToTheBackgroundItWaits) {
         ASSERT_GT(watt, 0);
         ASSERT_EQ(kill(watt, sig), 0);
         ASSERT_TRUE(term.wait_for([&] { return has(term.output(), "Stopped"); })) << term.screen_text();
+        const size_t stopped = term.output().find("Stopped");
         ASSERT_TRUE(term.wait_for([&] { return state_of(watt) != 'T'; })) << "never sent on";
         term.drain(std::chrono::milliseconds(300));
         EXPECT_EQ(state_of(watt), 'S') << "stopped again or ended in the background";
+        EXPECT_EQ(term.output().find("Column:", stopped), std::string::npos) << "the worksheet drawn over the shell";
         kill(watt, SIGKILL);
         term.wait_exit();
     }
