@@ -277,7 +277,10 @@ void Terminal::present() {
 
 bool Terminal::read_input(bool wait) {
     uint8_t buf[4096];
-    ssize_t n = wait ? wait_read(tty.in, buf, sizeof buf, tty.woken) : ::read(tty.in, buf, sizeof buf);
+    // A read after a poll can be held up too: in the background it stops
+    // the program until fg, whose resume then ends it, so that the screen is
+    // drawn before the next key.
+    ssize_t n = block_in_read_ ? wait_read(tty.in, buf, sizeof buf, tty.woken) : ::read(tty.in, buf, sizeof buf);
     if (n < 0 && wait && errno == EAGAIN) {
         block_in_read_ = false;  // a terminal set not to block (shared with another program): the wait polls
         return false;
@@ -368,6 +371,7 @@ int Terminal::next_key() {
     if (ticks() - last_read_ticks_ >= MOMENT_TICKS) read_pending();
     for (;;) {
         if (auto k = take_key()) return *k;
+        if (!tty.in_front) look_for_front();
         present();  // once a wait: the frame, a note set or cleared, a resume
         if (block_in_read_ && tty.active && tty.in_front && !decoder_.deadline()) {
             // Blocked in the read itself: a poll first would cost a system
@@ -377,7 +381,7 @@ int Terminal::next_key() {
             continue;
         }
         pollfd fds[2] = {{tty.in, POLLIN, 0}, {tty.wake_r, POLLIN, 0}};
-        int n = ::poll(fds, 2, key_timeout(-1));
+        int n = ::poll(fds, 2, key_timeout(tty.in_front ? -1 : FRONT_LOOK_MS));
         if (n < 0 && errno != EINTR) hang_up();
         if (n <= 0) continue;
         if (fds[0].revents & POLLIN) warm_key_path();  // while the read runs
@@ -385,6 +389,16 @@ int Terminal::next_key() {
         if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hang_up();
         if (fds[0].revents & POLLIN) read_input();
     }
+}
+
+// fg brings a job that runs in the background to the front without a
+// signal (only a stopped one is resumed): the terminal is taken back and
+// drawn once it is ours again.
+void Terminal::look_for_front() {
+    if (tcgetpgrp(tty.in) != getpgrp()) return;
+    tty.in_front = true;
+    if (!tty.active) enter_raw();
+    invalidate_screen();
 }
 
 int Terminal::key_timeout(int limit) const {

@@ -66,6 +66,10 @@ private:
     // How long a poll may wait, at most limit ms (-1: no limit), so that a
     // lone Esc still becomes a key when its delay runs out.
     int key_timeout(int limit) const;
+    // In the background: whether the terminal's foreground has come to be
+    // ours, looked at every FRONT_LOOK_MS while a key is awaited.
+    void look_for_front();
+    static constexpr int FRONT_LOOK_MS = 250;
     std::optional<int> take_key();
     void suspend();
     void put_back_palette_entries();

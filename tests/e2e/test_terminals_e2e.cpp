@@ -356,6 +356,30 @@ TEST(Suspend, StoppedWhileWaitingAndSentToTheBackgroundItWaits) {
     }
 }
 
+// Ctrl-Z, bg, fg at an interactive shell: the fg typed stops the job in the
+// background as it reads, and the resume that fg sends draws the worksheet
+// again at once, with no key needed.
+TEST(Suspend, BackgroundedAndBroughtBackItDrawsAtOnce) {
+    PtyTerminal term(80, 25);
+    term.spawn("/bin/bash", {"--norc", "--noprofile", "-i"}, {"TERM=xterm-256color", "PS1=$ "});
+    ASSERT_TRUE(term.wait_for_text("$")) << term.screen_text();
+    term.send("'" + std::string(WATT_EXE) + "' --no-title\r");
+    ASSERT_TRUE(term.wait_for_text("Column:")) << term.screen_text();
+    term.drain(std::chrono::milliseconds(100));
+    term.send("\x1a");
+    ASSERT_TRUE(term.wait_for_text("Stopped")) << term.screen_text();
+    term.drain(std::chrono::milliseconds(100));
+    term.send("bg\r");
+    ASSERT_TRUE(term.wait_for([&] { return has(term.screen_text(), "--no-title &"); })) << term.screen_text();
+    term.drain(std::chrono::milliseconds(200));
+    term.send("fg\r");
+    EXPECT_TRUE(term.wait_for_text("Column:", std::chrono::seconds(3))) << term.screen_text();
+    term.send("\x1b[21~");  // F10
+    ASSERT_TRUE(term.wait_for([&] { return !has(term.screen_text(), "Column:"); })) << term.screen_text();
+    term.send("exit\r");
+    term.wait_exit();
+}
+
 TEST(Signals, SigtermGoesThroughTheHandlerInstalledBefore) {
     PtyTerminal term(80, 25);
     term.spawn(HANDLER_CHILD_EXE, {}, {"TERM=xterm"});
