@@ -395,10 +395,8 @@ int Terminal::next_key() {
 // signal (only a stopped one is resumed): the terminal is taken back and
 // drawn once it is ours again.
 void Terminal::look_for_front() {
-    if (tcgetpgrp(tty.in) != getpgrp()) return;
-    tty.in_front = true;
-    if (!tty.active) enter_raw();
-    invalidate_screen();
+    take_front();
+    if (tty.in_front) invalidate_screen();
 }
 
 int Terminal::key_timeout(int limit) const {

@@ -82,6 +82,13 @@ void enter_raw() {
     tty.active = true;
 }
 
+bool take_front() {
+    tty.in_front = tcgetpgrp(tty.in) == getpgrp();
+    if (tty.active || !tty.in_front) return false;
+    enter_raw();
+    return true;
+}
+
 namespace {
 
 // context: the handler's, where the key wait may be blocked in its read.
@@ -150,22 +157,17 @@ extern "C" void on_stop(int sig, siginfo_t*, void* context) {
     raise_unblocked(sig);  // stops here until SIGCONT; discarded in an orphaned group
     set_handler(sig, on_stop);
     // Resumed, perhaps in the background: the key wait decides afresh how
-    // to wait.
-    tty.in_front = tcgetpgrp(tty.in) == getpgrp();
+    // to wait. Not stopped after all, or resumed before on_continue saw us
+    // in front: the screen is drawn again.
     end_wait_read(context);
-    // Not stopped after all, or resumed before on_continue saw us in front.
-    if (!tty.active && tty.in_front) {
-        enter_raw();
-        wake('C', context);
-    }
+    if (take_front()) wake('C', context);
     errno = e;
 }
 
 extern "C" void on_continue(int, siginfo_t*, void* context) {
     int e = errno;
     // In the background the terminal is not ours; fg sends SIGCONT again.
-    tty.in_front = tcgetpgrp(tty.in) == getpgrp();
-    if (!tty.active && tty.in_front) enter_raw();
+    take_front();
     wake('C', context);
     errno = e;
 }

@@ -54,6 +54,9 @@ extern Tty tty;
 void write_all(int fd, const char* p, size_t n);
 // Raw mode and the alternate screen, with the palette set where it was.
 void enter_raw();
+// Notes whether the terminal's foreground is ours (in_front); if it is and
+// raw mode was left, takes it again. True when it did. Async-signal-safe.
+bool take_front();
 // The one restore path; async-signal-safe and harmless when already done.
 void leave_raw();
 // The modes raw mode makes of t.

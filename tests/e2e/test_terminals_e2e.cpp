@@ -300,34 +300,34 @@ TEST(CtrlZ, RefusedWhereNoShellCouldResume) {
     expect_ended_clean(term);
 }
 
+// What /proc/pid/stat tells after the command name, which may hold anything:
+// the state letter (S sleeping, T stopped, '?' gone) and the parent.
+struct ProcStat {
+    char state = '?';
+    int parent = 0;
+};
+ProcStat proc_stat(const std::string& pid) {
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    ProcStat st;
+    const size_t close = line.rfind(')');
+    if (close != std::string::npos) std::sscanf(line.c_str() + close + 1, " %c %d", &st.state, &st.parent);
+    return st;
+}
+char state_of(pid_t pid) { return proc_stat(std::to_string(pid)).state; }
+
 // The process whose parent is pid, or 0.
 pid_t child_of(pid_t pid) {
     for (int tries = 0; tries < 100; ++tries) {
         for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
             const std::string name = entry.path().filename();
-            if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-            std::ifstream stat(entry.path() / "stat");
-            std::string line;
-            std::getline(stat, line);
-            const size_t close = line.rfind(')');
-            if (close == std::string::npos) continue;
-            char state = 0;
-            int parent = 0;
-            if (std::sscanf(line.c_str() + close + 1, " %c %d", &state, &parent) == 2 && parent == pid)
+            if (name.find_first_not_of("0123456789") == std::string::npos && proc_stat(name).parent == pid)
                 return static_cast<pid_t>(std::stoi(name));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return 0;
-}
-
-// The state letter of /proc/pid/stat: S sleeping, T stopped.
-char state_of(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const size_t close = line.rfind(')');
-    return close == std::string::npos || close + 2 >= line.size() ? '?' : line[close + 2];
 }
 
 // Stopped from outside while it waits for a key (by a stop it handles, and
